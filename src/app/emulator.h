@@ -1,0 +1,154 @@
+#pragma once
+// The emulator object: it lives as long as the main window and owns all working state. The
+// handlers named after the window's controls and events are its methods; a window connects each
+// control to the handler of the same name and shows what the host notifications report.
+//
+// The methods are implemented beside the subsystem they belong to (core/, devices/, loader/,
+// project/, debug/, app/).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/host.h"
+#include "app/text_list.h"
+#include "core/machine_state.h"
+#include "core/opcode_table.h"
+#include "project/project.h"
+
+namespace i8085 {
+
+// Main window button states.
+enum UiStateValue : int {
+  UiNoProject = 1,
+  UiProjectOpen = 2,
+  UiStopped = 3,
+  UiStepping = 4,
+  UiRunning = 5,
+};
+
+struct CallQueueEntryRecT {
+  std::uint16_t FromAddress = 0;
+  std::uint16_t TargetAddress = 0;
+  std::int32_t CallKind = 0;
+};
+inline constexpr int CallQueueCapacity = 512;
+
+class Emulator {
+  // Declared first: Memory below refers into it.
+  std::unique_ptr<MemoryImage> memoryStorage_;
+
+ public:
+  explicit Emulator(Host& host);
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  // Seeds the generator behind the RAM fill of a reset (tests and the runner want repeatable runs).
+  void SetRandomSeed(std::uint32_t seed) { Random.seed(seed); }
+
+  // ---------------------------------------------------------------- state
+  ProcessorStateRecT State;
+  MemoryImage& Memory;  // one array of 65536 cells, allocated once
+
+  ProjectDescrRecT Project;
+  std::string ProjectFileName;
+  bool ProjectChanged = false;
+
+  bool ProgramLoaded = false;
+  bool Running = false;
+  int UiState = 0;
+
+  std::array<std::string, 256> PortLog;
+
+  std::array<CallQueueEntryRecT, CallQueueCapacity> CallQueue{};
+  std::uint16_t CallQueueCount = 0;
+  bool CallQueueOverflowShown = false;
+
+  TextList Listing;      // one line per instruction and data cell, in address order
+  TextList DataView;     // the data memory window
+  TextList StackView;    // the stack window
+  TextList ProjectList;  // the project editor's list
+
+  std::uint16_t DataViewFirst = 0;
+  std::uint16_t DataViewLast = 0;
+  std::uint16_t DataViewAddress = 0;
+  bool DataViewFilled = false;
+  std::uint16_t StackViewFirst = 0;
+  bool StackViewFilled = false;
+
+  // ---------------------------------------------------------------- machine (core/)
+  void ResetMachine();
+  bool AcceptInterrupt();
+  void StepInstruction(bool ignoreBreakPoint);
+  void AfterStep();
+  // Register pair setters: both halves, each notified, high half first.
+  void SetBC(std::uint16_t value);
+  void SetDE(std::uint16_t value);
+  void SetHL(std::uint16_t value);
+
+  // ---------------------------------------------------------------- address map and ports (devices/)
+  void BuildAddressMap();
+  bool IsReadable(std::uint16_t address) const { return Memory[address].MemKind != MemNone; }
+  bool IsWritable(std::uint16_t address) const { return Memory[address].MemKind == MemRam; }
+  std::uint8_t ReadMem(std::uint16_t address);
+  void WriteMem(std::uint16_t address, std::uint8_t value);
+  std::uint16_t ReadMemWord(std::uint16_t address);
+  void WriteMemWord(std::uint16_t address, std::uint16_t word);
+  void PushWord(std::uint16_t word);
+  std::uint16_t PopWord();
+  bool IsInputPort(std::uint8_t port) const;
+  bool IsOutputPort(std::uint8_t port) const;
+  void ReadViolation(std::uint16_t address);
+  void WriteViolation(std::uint16_t address);
+  void PortViolation(std::uint8_t port);
+
+  // ---------------------------------------------------------------- program file (loader/)
+  bool LoadHexFile(const std::string& fileName);
+  void DisassembleFromHere();
+
+  // ---------------------------------------------------------------- project (project/)
+  void ReadProjectFile(const std::string& fileName);
+  void WriteProjectFile();
+  void RefreshProjectList();
+
+  // ---------------------------------------------------------------- debugging aids (debug/)
+  void ClearListingSelection();
+  bool SelectListingLine(std::uint16_t address);
+  void CheckPcPosition();
+  // Replaces the listing's lines and rebuilds the address index behind SelectListingLine.
+  void SetListingLines(std::vector<std::string> lines);
+  // Ends free running: Running off and the timer off, the button state left as it is.
+  void StopRunning();
+
+  // ---------------------------------------------------------------- window state and messages (app/)
+  void ErrorStop(const std::string& message);
+  void SetUiState(int state);
+  bool IsUiState(int state) const { return UiState == state; }
+  bool ConfirmOperation(const std::string& question);
+  bool ConfirmDiscardChanges();
+  void NumberFormatError(const std::string& text);
+
+  Host& GetHost() { return host_; }
+
+ private:
+  void Execute(const OpcodeDescrRecT& row);
+  void FinishStep(const OpcodeDescrRecT& row);
+  void ResetMemoryViews();
+  void FillRamAtRandom();
+  void MarkChanged(std::uint16_t address);
+  std::uint8_t ReadSecondByte(std::uint16_t address, bool firstRefused, std::uint16_t reported);
+  void WriteSecondByte(std::uint16_t address, std::uint8_t value, bool firstRefused, std::uint16_t reported);
+
+  Host& host_;
+  std::mt19937 Random;
+  // The listing line of each address, -1 where it has none (the listing's lines begin with their
+  // address and are in address order, so this answers exactly what a scan of the lines would).
+  std::vector<std::int32_t> listingLineOf_;
+  // Cells whose Changed flag is set, so clearing them all costs only what was written.
+  std::vector<std::uint16_t> changedCells_;
+};
+
+}  // namespace i8085

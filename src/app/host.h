@@ -1,0 +1,79 @@
+#pragma once
+// The one interface through which the logic reaches a user interface. The window implements it; the
+// tests' ScriptedHost and the headless runner implement it too. The logic owns every piece of
+// state; a host reads what it shows from the Emulator it was given.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/machine_state.h"
+
+namespace i8085 {
+
+// The four text lists the logic owns and a window shows.
+enum class ListId { Listing, DataView, StackView, Project };
+
+// The thirteen buttons whose enabled state follows UiState.
+enum class ButtonId {
+  CreateProject, OpenProject, SaveProject, CloseProject, AddObject, DeleteObject, EditObject,
+  ConfigInterrupt, OpenHex, Reset, Step, Run, Pause,
+};
+inline constexpr int kButtonCount = 13;
+
+// What the element kind dialog offers, in its order.
+enum class ElementKind { Ram, Rom, InputPort, OutputPort, IoPort };
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // ---- Notifications: each only informs and returns at once.
+  // Show the register; for B..L also the pair that holds it.
+  virtual void NotifyRegister(Reg reg) = 0;
+  // Refresh the seven flag boxes from the bits of F.
+  virtual void NotifyFlags() = 0;
+  // Refresh IE, the three masks, the eleven request LEDs and SOD.
+  virtual void NotifyInterruptState() = 0;
+  // The list was emptied or refilled as a whole.
+  virtual void ListReset(ListId list) = 0;
+  // One line of the list was replaced in place.
+  virtual void ListLineChanged(ListId list, int index) = 0;
+  // The selected line changed (or none is selected); a selected line is brought into view.
+  virtual void ListSelectionChanged(ListId list) = 0;
+  virtual void SetButtonEnabled(ButtonId button, bool enabled) = 0;
+  // The SP, A, B, C, D, E, H and L edits; the pair edits are read-only always.
+  virtual void SetRegisterEditsReadOnly(bool readOnly) = 0;
+  virtual void SetRequestButtonEnabled(InterruptSource source, bool enabled) = 0;
+  // The 100 ms run timer.
+  virtual void SetTimerEnabled(bool enabled) = 0;
+  // The exit button: end the application at once.
+  virtual void Terminate() = 0;
+
+  // ---- Queries: answer at once.
+  // The seven flags as the flag boxes show them, including the user's edits since the last refresh.
+  virtual FlagSet FetchFlagEdits() = 0;
+  // The "Pause na In/OUT " box.
+  virtual bool InOutPauseChecked() = 0;
+
+  // ---- Modal interactions: each blocks until the user has answered.
+  // A message box with OK.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // A Yes/No box; closing it counts as No.
+  virtual bool AskYesNo(const std::string& caption, const std::string& question) = 0;
+  // The text input dialog: text in, the edited text out; true for OK, false for Cancel.
+  virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& text) = 0;
+  // The element kind dialog; empty when given up.
+  virtual std::optional<ElementKind> AskElementKind() = 0;
+  // The interrupt configuration dialog, its boxes ticked from and read back into `available`;
+  // false (and `available` untouched) when given up.
+  virtual bool AskInterruptConfig(std::array<bool, kInterruptSourceCount>& available) = 0;
+  // The open-file dialog with its file name preset to the pattern; empty when cancelled.
+  virtual std::optional<std::string> AskOpenFileName(const std::string& pattern) = 0;
+  // The text view window showing the lines; returns when it has been closed. Its save button calls
+  // the Emulator's SaveContentButtonClick while it is open.
+  virtual void ShowTextView(const std::vector<std::string>& lines) = 0;
+};
+
+}  // namespace i8085

@@ -1,0 +1,80 @@
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace i8085 {
+
+FileReadResult ReadWholeFile(const std::string& path) {
+  FileReadResult result;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    result.Error = errno;
+    return result;
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.Error = errno;
+      result.Content.clear();
+      break;
+    }
+    if (n == 0) break;
+    result.Content.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return result;
+}
+
+namespace {
+
+int WriteAll(int fd, const std::string& content) {
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int WriteFileReplacing(const std::string& path, const std::string& content) {
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return errno;
+  // mkstemp creates the file for its owner only; give it the mode a plain create would.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  int error = ::fchmod(fd, 0666 & ~mask) < 0 ? errno : 0;
+  if (error == 0) error = WriteAll(fd, content);
+  if (error == 0 && ::fsync(fd) < 0) error = errno;
+  if (::close(fd) < 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(temp.c_str(), path.c_str()) < 0) error = errno;
+  if (error != 0) ::unlink(temp.c_str());
+  return error;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info{};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+std::string ReadFailureMessage(int error) {
+  const char* name = ::strerrorname_np(error);
+  const std::string kind = name != nullptr ? name : "E" + std::to_string(error);
+  return "Error: " + kind + "\r\n" + std::strerror(error);
+}
+
+}  // namespace i8085

@@ -1,0 +1,62 @@
+#include "support/emulator_fixture.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "text/number_text.h"
+
+namespace i8085::testing {
+
+void EmulatorTest::MapMemory(std::uint16_t from, std::uint16_t to, MemoryKind kind) {
+  for (std::uint32_t a = from; a <= to; ++a) emu.Memory[a].MemKind = kind;
+}
+
+void EmulatorTest::Poke(std::uint16_t address, std::initializer_list<std::uint8_t> bytes) {
+  for (std::uint8_t b : bytes) emu.Memory[address++].Value = b;
+}
+
+void EmulatorTest::MarkInstruction(std::uint16_t address) {
+  const auto length = OpcodeTable[emu.Memory[address].Value].Length;
+  emu.Memory[address].Kind = CellInstruction;
+  emu.Memory[address].AsmText = std::string(OpcodeTable[emu.Memory[address].Value].TextView());
+  for (int i = 1; i < length; ++i) emu.Memory[static_cast<std::uint16_t>(address + i)].Kind = CellOperand;
+  RebuildListing();
+}
+
+void EmulatorTest::RebuildListing() {
+  std::vector<std::string> lines;
+  for (std::uint32_t a = 0; a < kMemorySize; ++a) {
+    const auto kind = emu.Memory[a].Kind;
+    if (kind == CellInstruction || kind == CellData) {
+      lines.push_back(HexWordText(static_cast<std::uint16_t>(a)) + "  " + emu.Memory[a].AsmText);
+    }
+  }
+  emu.SetListingLines(std::move(lines));
+}
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "i8085-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  dir_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void WriteFileBytes(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+}  // namespace i8085::testing
