@@ -79,9 +79,14 @@ class Emulator {
   std::uint16_t StackViewFirst = 0;
   bool StackViewFilled = false;
 
+  // The text view window's content while it is shown (the call list or the port log).
+  std::vector<std::string> ViewLines;
+
   // ---------------------------------------------------------------- machine (core/)
   void ResetMachine();
   bool AcceptInterrupt();
+  // A click on a request button: latches the source's request (TRAP .. RST7_5).
+  void RaiseRequest(InterruptSource source);
   void StepInstruction(bool ignoreBreakPoint);
   void AfterStep();
   // Register pair setters: both halves, each notified, high half first.
@@ -104,6 +109,10 @@ class Emulator {
   void ReadViolation(std::uint16_t address);
   void WriteViolation(std::uint16_t address);
   void PortViolation(std::uint8_t port);
+  std::uint8_t PortInput(std::uint8_t port);
+  void PortOutput(std::uint8_t port, std::uint8_t value);
+  void LogPortOperation(std::uint8_t port, bool isInput, std::uint8_t value);
+  void ViewPortOperationsMenuItemClick();  // shows the port log
 
   // ---------------------------------------------------------------- program file (loader/)
   bool LoadHexFile(const std::string& fileName);
@@ -118,6 +127,19 @@ class Emulator {
   void ClearListingSelection();
   bool SelectListingLine(std::uint16_t address);
   void CheckPcPosition();
+  void CallQueuePush(std::uint16_t from, std::uint16_t to, std::int32_t kind);
+  void CallQueuePop();
+  void ShowDataAt(std::uint16_t address);
+  void FollowMemoryOperand();
+  void RefreshStackView(bool written);
+  void ShowMemoryMenuItemClick();
+  // Run control: one step, and the Step, Run, Pause and Reset buttons and the timer tick.
+  void StepOnce(bool ignoreBreakPoint);
+  void StepButtonClick();
+  void RunButtonClick();
+  void PauseButtonClick();
+  void ResetButtonClick();
+  void GeneralTimerTimer();
   // Replaces the listing's lines and rebuilds the address index behind SelectListingLine.
   void SetListingLines(std::vector<std::string> lines);
   // Ends free running: Running off and the timer off, the button state left as it is.
@@ -134,8 +156,92 @@ class Emulator {
   Host& GetHost() { return host_; }
 
  private:
+  enum class Pair { BC, DE, HL, SP };
+
   void Execute(const OpcodeDescrRecT& row);
   void FinishStep(const OpcodeDescrRecT& row);
+  std::uint8_t Imm8() const { return Memory[static_cast<std::uint16_t>(State.PC + 1)].Value; }
+  std::uint16_t Imm16() const {
+    return static_cast<std::uint16_t>(Imm8() | Memory[static_cast<std::uint16_t>(State.PC + 2)].Value << 8);
+  }
+  std::uint16_t PairValue(Pair pair) const;
+  void SetPair(Pair pair, std::uint16_t value);
+
+  // Arithmetic, logic and flags.
+  void SetResultFlags(std::uint8_t r);
+  void FinishAccumulator(std::uint8_t r);
+  void Add(std::uint8_t x, bool withCarry);
+  void Sub(std::uint8_t x, bool withBorrow, bool store);
+  void And(std::uint8_t x);
+  void Xor(std::uint8_t x);
+  void Or(std::uint8_t x);
+  std::uint8_t IncDecValue(std::uint8_t x, int delta);
+  void IncDecR(Reg reg, int delta);
+  void IncDecM(int delta);
+  void StepPair(Pair pair, int delta);
+  void Dad(std::uint16_t value);
+  void Dsub();
+  void Arhl();
+  void Rdel();
+  void Rlc();
+  void Rrc();
+  void Ral();
+  void Rar();
+  void Cma();
+  void Stc();
+  void Cmc();
+  void Daa();
+
+  // Data transfer and control transfer.
+  void MovRR(Reg dst, Reg src);
+  void MovFromM(Reg dst);
+  void MovToM(std::uint8_t value);
+  void MviR(Reg dst);
+  void MviM();
+  void LxiPair(Pair pair);
+  void Lda();
+  void Sta();
+  void Ldax(std::uint16_t address);
+  void Stax(std::uint16_t address);
+  void Lhld();
+  void Shld();
+  void Lhlx();
+  void Shlx();
+  void Ldhi();
+  void Ldsi();
+  void Xchg();
+  void Sphl();
+  void PushPair(Pair pair);
+  void PushPsw();
+  void PopPair(Pair pair);
+  void PopPsw();
+  void Xthl();
+  void In();
+  void Out();
+  void Jump(bool condition);
+  void Pchl();
+  void Call(bool condition);
+  void Return(bool condition);
+  void Restart(int n);
+
+  // Interrupt and control instructions.
+  void Ei();
+  void Di();
+  void Rim();
+  void Sim();
+  void Hlt();
+  bool Rstv();  // true when it transferred control
+  bool IsMasked(InterruptSource source) const;
+  void EnterInterrupt(std::uint16_t vector, std::int32_t callKind);
+
+  // Memory views.
+  void FillDataView(std::uint16_t address);
+  bool HighlightData(std::uint16_t address);
+  bool DataViewChanged() const;
+  void ClearChangedFlags();
+  void FillStackView();
+  bool HighlightStack();
+
   void ResetMemoryViews();
   void FillRamAtRandom();
   void MarkChanged(std::uint16_t address);

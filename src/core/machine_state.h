@@ -101,6 +101,18 @@ struct ProcessorStateRecT {
   std::uint16_t DE() const { return static_cast<std::uint16_t>(D << 8 | E); }
   std::uint16_t HL() const { return static_cast<std::uint16_t>(H << 8 | L); }
 
+  std::uint8_t& Reg8(Reg r) {
+    switch (r) {
+      case Reg::B: return B;
+      case Reg::C: return C;
+      case Reg::D: return D;
+      case Reg::E: return E;
+      case Reg::H: return H;
+      case Reg::L: return L;
+      default: return A;  // PC and SP are not 8-bit registers; no caller passes them
+    }
+  }
+
   // The value of a register as the edits show it (8-bit registers widened).
   std::uint16_t Get(Reg r) const {
     switch (r) {

@@ -1,7 +1,18 @@
-// The data memory window and the stack window.
+// The data memory window and the stack window: 24 lines each, "AAAA  VV", with one highlighted.
 #include "app/emulator.h"
+#include "text/number_text.h"
 
 namespace i8085 {
+
+namespace {
+
+constexpr int kViewLines = 24;
+
+std::string MemoryViewLine(const MemoryImage& memory, std::uint16_t address) {
+  return HexWordText(address) + "  " + HexByteText(memory[address].Value);
+}
+
+}  // namespace
 
 // Empties both windows so that each is rebuilt from scratch the next time it is shown; where they
 // were (DataViewFirst and the others) is kept.
@@ -12,6 +23,147 @@ void Emulator::ResetMemoryViews() {
   StackViewFilled = false;
   host_.ListReset(ListId::DataView);
   host_.ListReset(ListId::StackView);
+}
+
+void Emulator::ClearChangedFlags() {
+  for (std::uint16_t address : changedCells_) Memory[address].Changed = false;
+  changedCells_.clear();
+}
+
+bool Emulator::DataViewChanged() const {
+  if (changedCells_.empty()) return false;
+  for (std::uint32_t a = DataViewFirst; a <= DataViewLast; ++a) {
+    if (Memory[a].Changed) return true;
+  }
+  return false;
+}
+
+// Never wraps past FFFFh: near the top the window is clamped to FFE8h..FFFFh.
+void Emulator::FillDataView(std::uint16_t address) {
+  DataViewFirst = address + kViewLines >= 65536 ? static_cast<std::uint16_t>(65536 - kViewLines) : address;
+  DataViewLast = static_cast<std::uint16_t>(DataViewFirst + kViewLines - 1);
+  DataView.Lines.clear();
+  for (std::uint32_t a = DataViewFirst; a <= DataViewLast; ++a) {
+    DataView.Lines.push_back(MemoryViewLine(Memory, static_cast<std::uint16_t>(a)));
+  }
+  DataView.Selected = -1;
+  host_.ListReset(ListId::DataView);
+}
+
+bool Emulator::HighlightData(std::uint16_t address) {
+  if (DataView.Lines.empty() || address < DataViewFirst || address > DataViewLast) return false;
+  DataView.Selected = address - DataViewFirst;
+  DataViewAddress = address;
+  return true;
+}
+
+void Emulator::ShowDataAt(std::uint16_t address) {
+  if (!DataViewFilled) {
+    FillDataView(address);
+    HighlightData(address);
+    DataViewFilled = true;
+  } else {
+    DataView.Selected = -1;
+    if (DataViewChanged() || !HighlightData(address)) {
+      FillDataView(address);
+      HighlightData(address);
+    }
+  }
+  host_.ListSelectionChanged(ListId::DataView);
+  ClearChangedFlags();
+}
+
+namespace {
+
+enum class MemoryOperand { None, HL, BC, DE, Operand };
+
+// Which address the next instruction will read or write, for the data window to follow.
+constexpr MemoryOperand MemoryOperandOf(InstructionId id) {
+  using Id = InstructionId;
+  switch (id) {
+    case Id::AdcM: case Id::AddM: case Id::AnaM: case Id::CmpM: case Id::DcrM: case Id::InrM:
+    case Id::OraM: case Id::SbbM: case Id::SubM: case Id::XraM: case Id::MviM:
+    case Id::MovAM: case Id::MovBM: case Id::MovCM: case Id::MovDM: case Id::MovEM: case Id::MovHM:
+    case Id::MovLM:
+    case Id::MovMA: case Id::MovMB: case Id::MovMC: case Id::MovMD: case Id::MovME: case Id::MovMH:
+    case Id::MovML:
+      return MemoryOperand::HL;
+    case Id::LdaxB: case Id::StaxB:
+      return MemoryOperand::BC;
+    case Id::LdaxD: case Id::StaxD: case Id::Lhlx: case Id::Shlx:
+      return MemoryOperand::DE;
+    case Id::Lda: case Id::Sta: case Id::Lhld: case Id::Shld: case Id::LxiB: case Id::LxiD: case Id::LxiH:
+      return MemoryOperand::Operand;
+    default:
+      return MemoryOperand::None;
+  }
+}
+
+}  // namespace
+
+void Emulator::FollowMemoryOperand() {
+  switch (MemoryOperandOf(OpcodeTable[Memory[State.PC].Value].Identity)) {
+    case MemoryOperand::HL: ShowDataAt(State.HL()); break;
+    case MemoryOperand::BC: ShowDataAt(State.BC()); break;
+    case MemoryOperand::DE: ShowDataAt(State.DE()); break;
+    case MemoryOperand::Operand: ShowDataAt(Imm16()); break;
+    case MemoryOperand::None: break;
+  }
+}
+
+// SP is the last line; the window wraps from FFFFh to 0000h.
+void Emulator::FillStackView() {
+  StackViewFirst = static_cast<std::uint16_t>(State.SP - (kViewLines - 1));
+  StackView.Lines.clear();
+  for (int j = 0; j < kViewLines; ++j) {
+    StackView.Lines.push_back(MemoryViewLine(Memory, static_cast<std::uint16_t>(StackViewFirst + j)));
+  }
+  StackView.Selected = -1;
+  host_.ListReset(ListId::StackView);
+}
+
+bool Emulator::HighlightStack() {
+  const auto offset = static_cast<std::uint16_t>(State.SP - StackViewFirst);
+  if (StackView.Lines.empty() || offset >= kViewLines) return false;
+  StackView.Selected = offset;
+  return true;
+}
+
+void Emulator::RefreshStackView(bool written) {
+  if (!StackViewFilled) {
+    FillStackView();
+    HighlightStack();
+    StackViewFilled = true;
+  } else {
+    StackView.Selected = -1;
+    if (written) {
+      for (int j = 0; j < kViewLines; ++j) {
+        std::string line = MemoryViewLine(Memory, static_cast<std::uint16_t>(StackViewFirst + j));
+        std::string& shown = StackView.Lines[static_cast<std::size_t>(j)];
+        if (shown != line) {
+          shown = std::move(line);
+          host_.ListLineChanged(ListId::StackView, j);
+        }
+      }
+    }
+    if (!HighlightStack()) {
+      FillStackView();
+      HighlightStack();
+    }
+  }
+  host_.ListSelectionChanged(ListId::StackView);
+}
+
+void Emulator::ShowMemoryMenuItemClick() {
+  if (!(IsUiState(UiStopped) || IsUiState(UiStepping))) return;
+  std::string text;
+  while (host_.InputQuery("", "Adres", text)) {
+    if (const auto address = ParseNumber(text)) {
+      ShowDataAt(*address);
+      return;
+    }
+    NumberFormatError(text);
+  }
 }
 
 }  // namespace i8085

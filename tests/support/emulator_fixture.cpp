@@ -18,10 +18,21 @@ void EmulatorTest::Poke(std::uint16_t address, std::initializer_list<std::uint8_
 }
 
 void EmulatorTest::MarkInstruction(std::uint16_t address) {
-  const auto length = OpcodeTable[emu.Memory[address].Value].Length;
-  emu.Memory[address].Kind = CellInstruction;
-  emu.Memory[address].AsmText = std::string(OpcodeTable[emu.Memory[address].Value].TextView());
-  for (int i = 1; i < length; ++i) emu.Memory[static_cast<std::uint16_t>(address + i)].Kind = CellOperand;
+  const std::uint8_t opcode = emu.Memory[address].Value;
+  PlaceCode(address, {opcode});
+}
+
+void EmulatorTest::PlaceCode(std::uint16_t address, std::initializer_list<std::uint8_t> bytes) {
+  Poke(address, bytes);
+  std::size_t offset = 0;
+  while (offset < bytes.size()) {
+    const auto at = static_cast<std::uint16_t>(address + offset);
+    const auto length = OpcodeTable[emu.Memory[at].Value].Length;
+    emu.Memory[at].Kind = CellInstruction;
+    emu.Memory[at].AsmText = std::string(OpcodeTable[emu.Memory[at].Value].TextView());
+    for (int i = 1; i < length; ++i) emu.Memory[static_cast<std::uint16_t>(at + i)].Kind = CellOperand;
+    offset += length;
+  }
   RebuildListing();
 }
 

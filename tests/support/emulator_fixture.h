@@ -28,6 +28,10 @@ class EmulatorTest : public ::testing::Test {
   // that has one line per instruction or data cell, each starting with its address.
   void MarkInstruction(std::uint16_t address);
   void RebuildListing();
+  // Pokes the bytes and marks them as a straight run of instructions from the address (each
+  // instruction's operand bytes as operands), then rebuilds the listing: a small program that
+  // steps without the PC check complaining.
+  void PlaceCode(std::uint16_t address, std::initializer_list<std::uint8_t> bytes);
 
   ScriptedHost host;
   Emulator emu{host};
