@@ -116,7 +116,14 @@ class Emulator {
 
   // ---------------------------------------------------------------- program file (loader/)
   bool LoadHexFile(const std::string& fileName);
+  void TraceCode(std::uint16_t address, const std::string& label);
+  void MarkLeftoverData();
+  void LoadProgram(const std::string& fileName);
+  void OpenHexButtonClick();
   void DisassembleFromHere();
+  void FillListing();
+  bool AskListingFileName(std::string& name);
+  void SaveDisasmTextMenuItemClick();
 
   // ---------------------------------------------------------------- project (project/)
   void ReadProjectFile(const std::string& fileName);
@@ -124,6 +131,13 @@ class Emulator {
   void RefreshProjectList();
 
   // ---------------------------------------------------------------- debugging aids (debug/)
+  // The user selected a line of a list in the window (-1: none).
+  void ListSelectedByUser(ListId list, int index);
+  void DisAsmListBoxDblClick();
+  void ClearAllBreakPointMenuItemClick();
+  void ShowProgramLocationMenuItemClick();
+  void ViewCallStackMenuItemClickClick();
+  void SaveContentButtonClick();
   void ClearListingSelection();
   bool SelectListingLine(std::uint16_t address);
   void CheckPcPosition();

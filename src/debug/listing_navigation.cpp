@@ -54,3 +54,45 @@ void Emulator::CheckPcPosition() {
 }
 
 }  // namespace i8085
+
+namespace i8085 {
+
+void Emulator::ListSelectedByUser(ListId list, int index) {
+  TextList* lists[] = {&Listing, &DataView, &StackView, &ProjectList};
+  TextList& target = *lists[static_cast<int>(list)];
+  target.Selected = index >= 0 && index < static_cast<int>(target.Lines.size()) ? index : -1;
+}
+
+void Emulator::DisAsmListBoxDblClick() {
+  if (!(IsUiState(UiStopped) || IsUiState(UiStepping)) || !ProgramLoaded) return;
+  if (Listing.Selected < 0) return;
+  std::string& line = Listing.Lines[static_cast<std::size_t>(Listing.Selected)];
+  if (line.size() < 6) return;
+  const std::uint16_t address = HexTextValue(std::string_view(line).substr(0, 4));
+  ByteData& cell = Memory[address];
+  cell.BreakPoint = !cell.BreakPoint;
+  line[5] = cell.BreakPoint ? '*' : ' ';
+  host_.ListLineChanged(ListId::Listing, Listing.Selected);
+}
+
+void Emulator::ClearAllBreakPointMenuItemClick() {
+  if (!(IsUiState(UiStopped) || IsUiState(UiStepping))) return;
+  if (ProgramLoaded) {
+    for (auto& cell : Memory) cell.BreakPoint = false;
+  }
+  for (std::size_t i = 0; i < Listing.Lines.size(); ++i) {
+    std::string& line = Listing.Lines[i];
+    if (line.size() >= 6 && line[5] == '*') {
+      line[5] = ' ';
+      host_.ListLineChanged(ListId::Listing, static_cast<int>(i));
+    }
+  }
+}
+
+void Emulator::ShowProgramLocationMenuItemClick() {
+  if (!(IsUiState(UiStopped) || IsUiState(UiStepping))) return;
+  ClearListingSelection();
+  SelectListingLine(State.PC);
+}
+
+}  // namespace i8085

@@ -56,15 +56,11 @@ void LoadHexText(std::string_view text, MemoryImage& memory) {
 bool Emulator::LoadHexFile(const std::string& fileName) {
   const FileReadResult file = ReadWholeFile(fileName);
   if (file.Error != 0) {
-    host_.ShowMessage(ReadFailureMessage(file.Error));
+    host_.ShowMessage(FileErrorMessage(file.Error));
     return false;
   }
   LoadHexText(file.Content, Memory);
   return true;
-}
-
-void Emulator::DisassembleFromHere() {
-  // Tracing code from PC arrives with the code tracer and program load.
 }
 
 }  // namespace i8085

@@ -71,7 +71,7 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-std::string ReadFailureMessage(int error) {
+std::string FileErrorMessage(int error) {
   const char* name = ::strerrorname_np(error);
   const std::string kind = name != nullptr ? name : "E" + std::to_string(error);
   return "Error: " + kind + "\r\n" + std::strerror(error);

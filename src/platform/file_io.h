@@ -20,6 +20,6 @@ int WriteFileReplacing(const std::string& path, const std::string& content);
 bool FileExists(const std::string& path);
 
 // "Error: " + the errno name (e.g. ENOENT) + "\r\n" + its description.
-std::string ReadFailureMessage(int error);
+std::string FileErrorMessage(int error);
 
 }  // namespace i8085

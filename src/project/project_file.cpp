@@ -9,7 +9,7 @@ void Emulator::ReadProjectFile(const std::string& fileName) {
   ParseProjectText({}, Project);  // the record is emptied first, whatever happens next
   const FileReadResult file = ReadWholeFile(fileName);
   if (file.Error != 0) {
-    host_.ShowMessage(ReadFailureMessage(file.Error));
+    host_.ShowMessage(FileErrorMessage(file.Error));
     return;
   }
   ParseProjectText(file.Content, Project);

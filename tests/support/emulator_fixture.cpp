@@ -47,6 +47,30 @@ void EmulatorTest::RebuildListing() {
   emu.SetListingLines(std::move(lines));
 }
 
+void EmulatorTest::LoadHexProgram(const std::string& hexText) {
+  if (!programDir_) programDir_ = std::make_unique<TempDir>();
+  const std::string path = programDir_->Path("program.hex");
+  WriteFileBytes(path, hexText);
+  emu.Project.HexFileName = path;
+  emu.LoadProgram(path);
+}
+
+std::string HexRecords(std::uint16_t address, const std::vector<std::uint8_t>& bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); i += 16) {
+    const std::size_t count = std::min<std::size_t>(16, bytes.size() - i);
+    const auto at = static_cast<std::uint16_t>(address + i);
+    unsigned sum = static_cast<unsigned>(count) + (at >> 8) + (at & 0xFF);
+    text += ":" + HexByteText(static_cast<std::uint8_t>(count)) + HexWordText(at) + "00";
+    for (std::size_t j = 0; j < count; ++j) {
+      text += HexByteText(bytes[i + j]);
+      sum += bytes[i + j];
+    }
+    text += HexByteText(static_cast<std::uint8_t>(-sum)) + "\r\n";
+  }
+  return text;
+}
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "i8085-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

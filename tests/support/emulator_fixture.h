@@ -5,12 +5,26 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "app/emulator.h"
 #include "support/scripted_host.h"
 
 namespace i8085::testing {
+
+// A scratch folder removed after the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  const std::filesystem::path& Dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
 
 // An emulator wired to a ScriptedHost, with a fixed seed for the RAM fill.
 class EmulatorTest : public ::testing::Test {
@@ -33,21 +47,19 @@ class EmulatorTest : public ::testing::Test {
   // steps without the PC check complaining.
   void PlaceCode(std::uint16_t address, std::initializer_list<std::uint8_t> bytes);
 
+  // Writes the HEX text to a scratch file, names it in the project and loads it as program load
+  // does (the project's ranges and interrupt sources apply).
+  void LoadHexProgram(const std::string& hexText);
+
   ScriptedHost host;
   Emulator emu{host};
-};
-
-// A scratch folder removed after the test.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  const std::filesystem::path& Dir() const { return dir_; }
 
  private:
-  std::filesystem::path dir_;
+  std::unique_ptr<TempDir> programDir_;
 };
+
+// Intel HEX data records (16 bytes each at most) placing the bytes at the address; no end record.
+std::string HexRecords(std::uint16_t address, const std::vector<std::uint8_t>& bytes);
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& content);

@@ -1,0 +1,140 @@
+// The code tracer and program load: a static disassembler that follows jumps and calls from the
+// reset address and the interrupt vectors, telling instructions from data.
+#include "app/emulator.h"
+#include "loader/listing_text.h"
+#include "text/number_text.h"
+
+namespace i8085 {
+
+namespace {
+
+struct VectorEntry {
+  InterruptSource Source;
+  std::uint16_t Vector;
+  const char* Label;
+  const char* Warning;  // the sources are spelled RTS here, as the messages always were
+};
+
+constexpr std::array<VectorEntry, kInterruptSourceCount> kVectors = {{
+    {InterruptSource::TRAP, 0x24, "TRAP", "Brak obsługi przerwania typu TRAP"},
+    {InterruptSource::RST1, 0x08, "RST1", "Brak obsługi przerwania typu RTS 1"},
+    {InterruptSource::RST2, 0x10, "RST2", "Brak obsługi przerwania typu RTS 2"},
+    {InterruptSource::RST3, 0x18, "RST3", "Brak obsługi przerwania typu RTS 3"},
+    {InterruptSource::RST4, 0x20, "RST4", "Brak obsługi przerwania typu RTS 4"},
+    {InterruptSource::RST5, 0x28, "RST5", "Brak obsługi przerwania typu RTS 5"},
+    {InterruptSource::RST6, 0x30, "RST6", "Brak obsługi przerwania typu RTS 6"},
+    {InterruptSource::RST7, 0x38, "RST7", "Brak obsługi przerwania typu RTS 7"},
+    {InterruptSource::RST5_5, 0x2C, "RST5_5", "Brak obsługi przerwania typu RTS 5.5"},
+    {InterruptSource::RST6_5, 0x34, "RST6_5", "Brak obsługi przerwania typu RTS 6.5"},
+    {InterruptSource::RST7_5, 0x3C, "RST7_5", "Brak obsługi przerwania typu RTS 7.5"},
+    {InterruptSource::RSTV, 0x40, "RSTV", "Brak obsługi przerwania typu RTS V"},
+}};
+
+}  // namespace
+
+// Depth first: a branch target is traced completely, with every target found inside it, before the
+// trace goes on behind the branching instruction. Which stream claims a byte and which label a
+// cell ends with follow from that order. The pending continuations live on an explicit stack, so
+// no program can exhaust the call stack; a jump is a tail call and needs no continuation.
+void Emulator::TraceCode(std::uint16_t address, const std::string& label) {
+  std::vector<std::uint16_t> continuations;
+  Memory[address].LabelText = label;
+  for (;;) {
+    ByteData& first = Memory[address];
+    bool stop = first.Kind != CellLoaded && first.Kind != CellData;
+    if (!stop) {
+      const std::uint16_t start = address;
+      const OpcodeDescrRecT& row = OpcodeTable[first.Value];
+      first.Kind = CellInstruction;
+      first.BreakPoint = false;
+      std::uint8_t operands[2] = {0, 0};
+      for (int i = 1; i < row.Length; ++i) {
+        ByteData& operand = Memory[static_cast<std::uint16_t>(start + i)];
+        operands[i - 1] = operand.Value;  // claimed whatever it was
+        operand.Kind = CellOperand;
+        operand.BreakPoint = false;
+      }
+      address = static_cast<std::uint16_t>(start + row.Length);
+      SetInstructionTexts(first, row, operands[0], operands[1]);
+
+      const std::uint16_t target = MakeWord(operands[0], operands[1]);
+      switch (row.Flow) {
+        case FlowBranch:
+          continuations.push_back(address);
+          [[fallthrough]];
+        case FlowJump:
+          address = target;
+          Memory[target].LabelText = AddressLabel(target);
+          break;
+        case FlowEnd:
+          stop = true;
+          break;
+        default:  // FlowNext and the restarts, whose targets are not followed
+          break;
+      }
+    }
+    if (stop) {
+      if (continuations.empty()) return;
+      address = continuations.back();
+      continuations.pop_back();
+    }
+  }
+}
+
+void Emulator::MarkLeftoverData() {
+  for (auto& cell : Memory) {
+    if (cell.Kind == CellLoaded) {
+      cell.Kind = CellData;
+      SetDataTexts(cell);
+    }
+  }
+}
+
+void Emulator::LoadProgram(const std::string& fileName) {
+  for (auto& cell : Memory) {
+    cell.Value = 0xFF;
+    cell.Kind = CellEmpty;
+    cell.LabelText.clear();
+    cell.CodeText.clear();
+    cell.AsmText.clear();
+    cell.Changed = false;
+    cell.BreakPoint = false;
+    cell.MemKind = MemNone;
+  }
+  changedCells_.clear();
+  if (!LoadHexFile(fileName)) return;
+
+  SetListingLines({});
+  TraceCode(0x0000, AddressLabel(0x0000));
+  for (const auto& entry : kVectors) {
+    if (!Project.Available(entry.Source)) continue;
+    if (Memory[entry.Vector].Kind == CellEmpty) {
+      host_.ShowMessage(entry.Warning);
+    } else {
+      TraceCode(entry.Vector, entry.Label);
+    }
+  }
+  MarkLeftoverData();
+  ProgramLoaded = true;
+  FillListing();
+  ResetMachine();
+  BuildAddressMap();
+  for (int s = 0; s < kRequestSourceCount; ++s) {
+    const auto source = static_cast<InterruptSource>(s);
+    host_.SetRequestButtonEnabled(source, Project.Available(source));
+  }
+}
+
+void Emulator::OpenHexButtonClick() {
+  SetUiState(UiStopped);
+  LoadProgram(Project.HexFileName);
+}
+
+void Emulator::DisassembleFromHere() {
+  TraceCode(State.PC, AddressLabel(State.PC));
+  SetListingLines({});
+  FillListing();
+  SelectListingLine(State.PC);
+}
+
+}  // namespace i8085
