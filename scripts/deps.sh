@@ -7,6 +7,7 @@ I8085_PACKAGES=(
   ninja-build
   libgtest-dev
   libgmock-dev
+  libbenchmark-dev
 )
 
 i8085_install_missing() {

@@ -23,7 +23,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-run_suite build
+run_suite build -DI8085_BENCH=ON
 run_suite build-asan -DI8085_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 
 if [ $status -ne 0 ]; then

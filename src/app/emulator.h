@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ enum UiStateValue : int {
   UiStepping = 4,
   UiRunning = 5,
 };
+
+// The kinds of range question: the word in the prompt and the form of the preset texts.
+enum class RangeKind { Rom, Ram, Port };
 
 struct CallQueueEntryRecT {
   std::uint16_t FromAddress = 0;
@@ -129,6 +133,24 @@ class Emulator {
   void ReadProjectFile(const std::string& fileName);
   void WriteProjectFile();
   void RefreshProjectList();
+  void CreateProjectButtonClick();
+  void OpenProjectButtonClick();
+  void SaveProjectButtonClick();
+  void CloseProjectButtonClick();
+  void AddObjectButtonClick();
+  void DeleteObjectButtonClick();
+  void EditObjectButtonClick();
+  void ConfigInterruptButtonClick();
+  // Asks both bounds of a range; true with a valid pair (From < To) in from and to.
+  bool AskElementRange(const std::string& caption, std::uint16_t& from, RangeKind kind, std::uint16_t& to);
+  // Asks the program file name; empty when cancelled.
+  std::optional<std::string> AskHexFileName(const std::string& caption, const std::string& initial);
+  // skip: the 1-based number of the range left out of the check, 0 for none.
+  bool RangeOverlapsRom(std::uint16_t from, std::uint16_t to, int skip) const;
+  bool RangeOverlapsRam(std::uint16_t from, std::uint16_t to, int skip) const;
+  bool RangeOverlapsPorts(std::uint16_t from, std::uint16_t to, ElementKind skipKind, int skip) const;
+  void ReportOverlap(std::uint16_t from, std::uint16_t to);
+  std::optional<std::string> SelectedProjectLine() const;
 
   // ---------------------------------------------------------------- debugging aids (debug/)
   // The user selected a line of a list in the window (-1: none).
@@ -159,6 +181,30 @@ class Emulator {
   // Ends free running: Running off and the timer off, the button state left as it is.
   void StopRunning();
 
+  // ---------------------------------------------------------------- register edits (app/)
+  // The text typed into an edit, when the user has finished editing it (Enter or leaving it).
+  void RegisterEditingDone(Reg reg, const std::string& text);
+  void PCEditEditingDone(const std::string& text);
+  void SPEditEditingDone(const std::string& text);
+  void AEditEditingDone(const std::string& text);
+  void BEditEditingDone(const std::string& text);
+  void CEditEditingDone(const std::string& text);
+  void DEditEditingDone(const std::string& text);
+  void EEditEditingDone(const std::string& text);
+  void HEditEditingDone(const std::string& text);
+  void LEditEditingDone(const std::string& text);
+  void BCEditClick();
+  void DEEditClick();
+  void HLEditClick();
+
+  // ---------------------------------------------------------------- application frame (app/)
+  void FormCreate();
+  void ApplicationPropertiesDropFiles(const std::vector<std::string>& files);
+  // The title bar's close request: false keeps the window open.
+  bool FormCloseQuery();
+  void ExitButtonClick();
+  void InfoButtonClick();
+
   // ---------------------------------------------------------------- window state and messages (app/)
   void ErrorStop(const std::string& message);
   void SetUiState(int state);
@@ -171,6 +217,10 @@ class Emulator {
 
  private:
   enum class Pair { BC, DE, HL, SP };
+
+  void ProjectEdited();
+  void EmptyAllLists();
+  void PairEditClick(Pair pair);
 
   void Execute(const OpcodeDescrRecT& row);
   void FinishStep(const OpcodeDescrRecT& row);

@@ -53,6 +53,11 @@ std::string_view InterruptKey(InterruptSource source);
 // unknown keys are skipped, non-hex characters count as 0, lines beyond a list's capacity are dropped.
 void ParseProjectText(std::string_view text, ProjectDescrRecT& project);
 
+// The part of a name before its first full stop; "!word" when that part is empty.
+std::string ProjectBaseName(const std::string& name);
+// The element number a project list line carries in its fifth (and sixth) character.
+int ElementNumber(const std::string& line);
+
 // The project file's text, each line ended by CR LF.
 std::string FormatProjectText(const ProjectDescrRecT& project);
 

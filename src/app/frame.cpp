@@ -1,0 +1,44 @@
+// The application frame: the main window's creation, a dropped project file, closing and exiting
+// with the unsaved-changes guard, and the information box.
+#include "app/emulator.h"
+
+namespace i8085 {
+
+void Emulator::FormCreate() {
+  host_.SetTimerEnabled(false);
+  EmptyAllLists();
+  ProgramLoaded = false;
+  ProjectChanged = false;
+  UiState = 0;
+  SetUiState(UiNoProject);
+}
+
+void Emulator::ApplicationPropertiesDropFiles(const std::vector<std::string>& files) {
+  if (files.empty()) return;
+  // A project read while the timer steps would leave free running going on in UiState 2, where
+  // Pause is disabled: stop it first, as Pause does.
+  if (Running) PauseButtonClick();
+  ProjectFileName = files.front();
+  ReadProjectFile(ProjectFileName);
+}
+
+bool Emulator::FormCloseQuery() {
+  if (!ProjectChanged) return true;
+  host_.ShowMessage("Zmiany w projekcie nie zostały zapisane.");
+  return false;
+}
+
+void Emulator::ExitButtonClick() {
+  if (ProjectChanged && !ConfirmDiscardChanges()) return;
+  host_.Terminate();
+}
+
+void Emulator::InfoButtonClick() {
+  host_.ShowMessage(
+      "Emulator procesora I8085\r\n"
+      "Wersja: 1.22\r\n"
+      "Autorzy: twórcy emulatora i8085\r\n"
+      "Licencja: MIT");
+}
+
+}  // namespace i8085
