@@ -8,6 +8,11 @@ I8085_PACKAGES=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  qt6-base-dev
+  fonts-dejavu-core
+  fonts-dejavu-extra
+  xvfb
+  xauth
 )
 
 i8085_install_missing() {

@@ -91,6 +91,8 @@ class Emulator {
   bool AcceptInterrupt();
   // A click on a request button: latches the source's request (TRAP .. RST7_5).
   void RaiseRequest(InterruptSource source);
+  // The "SI" box: the level of the serial input line.
+  void SIDCheckBoxClick(bool checked) { State.SIDLine = checked; }
   void StepInstruction(bool ignoreBreakPoint);
   void AfterStep();
   // Register pair setters: both halves, each notified, high half first.

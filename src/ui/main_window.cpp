@@ -1,0 +1,508 @@
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMimeData>
+
+#include "text/number_text.h"
+
+namespace i8085::ui {
+
+namespace {
+
+const QColor kLime(0x00, 0xFF, 0x00);
+const QColor kRed(0xFF, 0x00, 0x00);
+
+// The system's texts use CR LF inside messages; a label wants plain line feeds.
+QString MessageText(const std::string& text) {
+  return QString::fromStdString(text).replace("\r\n", "\n");
+}
+
+QFont RegisterFont() {
+  QFont font("Courier");
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setBold(true);
+  font.setPixelSize(16);
+  return font;
+}
+
+void SetTextColor(QWidget* widget, const QColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Text, color);
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
+TI8085EmulForm::TI8085EmulForm(QWidget* parent) : QWidget(parent), emu_(*this) {
+  setObjectName("TI8085EmulForm");
+  setWindowTitle("Emulator procesora i8085");
+  setFixedSize(1040, 450);
+  move(118, 198);
+  setAcceptDrops(true);
+  BuildControls();
+  emu_.FormCreate();
+}
+
+void TI8085EmulForm::SetSecondaryForms(TI8085ViewForm* view, TElementTypeSelectForm* elementType,
+                                       TI8085InterruptConfigForm* interruptConfig) {
+  viewForm_ = view;
+  elementTypeForm_ = elementType;
+  interruptConfigForm_ = interruptConfig;
+  viewForm_->OnSave = [this] { emu_.SaveContentButtonClick(); };
+}
+
+QListView* TI8085EmulForm::MakeList(ListId list, const char* name, QRect geometry, const QFont& font,
+                                    const QColor& color) {
+  const TextList* lists[] = {&emu_.Listing, &emu_.DataView, &emu_.StackView, &emu_.ProjectList};
+  auto* view = new QListView(this);
+  view->setObjectName(name);
+  view->setGeometry(geometry);
+  view->setFont(font);
+  SetTextColor(view, color);
+  view->setUniformItemSizes(true);  // the listing may hold 64 Ki lines
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setContextMenuPolicy(Qt::NoContextMenu);  // the window's popup menu serves every list
+  auto* model = new TextListModel(*lists[static_cast<int>(list)], view);
+  view->setModel(model);
+  lists_[static_cast<std::size_t>(list)] = view;
+  models_[static_cast<std::size_t>(list)] = model;
+  connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this, list](const QModelIndex& current) {
+            if (!syncingSelection_) emu_.ListSelectedByUser(list, current.isValid() ? current.row() : -1);
+          });
+  return view;
+}
+
+void TI8085EmulForm::BuildControls() {
+  auto button = [this](const char* name, const QString& caption, QRect geometry) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    return b;
+  };
+  auto label = [this](const char* name, const QString& caption, QRect geometry) {
+    auto* l = new QLabel(caption, this);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    return l;
+  };
+  auto checkBox = [this](const char* name, const QString& caption, QRect geometry) {
+    auto* c = CaptionLeftCheckBox(caption, this);
+    c->setObjectName(name);
+    c->setGeometry(geometry);
+    return c;
+  };
+  auto shape = [this](const char* name, QRect geometry) {
+    auto* s = new Shape(this);
+    s->setObjectName(name);
+    s->setGeometry(geometry);
+    return s;
+  };
+
+  // The run and project buttons, each connected to its handler.
+  struct ButtonSpec {
+    ButtonId id;
+    const char* name;
+    const char* caption;
+    QRect geometry;
+    void (Emulator::*handler)();
+  };
+  const ButtonSpec buttonSpecs[] = {
+      {ButtonId::CreateProject, "CreateProjectButton", "Nowy proj.", {8, 8, 75, 25}, &Emulator::CreateProjectButtonClick},
+      {ButtonId::OpenProject, "OpenProjectButton", "Otwórz proj.", {88, 8, 75, 25}, &Emulator::OpenProjectButtonClick},
+      {ButtonId::OpenHex, "OpenHexButton", "Ładuj hex", {169, 8, 96, 25}, &Emulator::OpenHexButtonClick},
+      {ButtonId::Reset, "ResetButton", "Reset", {272, 8, 75, 25}, &Emulator::ResetButtonClick},
+      {ButtonId::Run, "RunButton", "Uruchom", {352, 8, 75, 25}, &Emulator::RunButtonClick},
+      {ButtonId::Pause, "PauseButton", "Zatrzymaj", {432, 8, 75, 25}, &Emulator::PauseButtonClick},
+      {ButtonId::Step, "StepButton", "Krok", {512, 8, 75, 25}, &Emulator::StepButtonClick},
+      {ButtonId::SaveProject, "SaveProjectButton", "Zapis Proj.", {8, 32, 75, 25}, &Emulator::SaveProjectButtonClick},
+      {ButtonId::CloseProject, "CloseProjectButton", "Zamknij Proj.", {88, 32, 75, 25},
+       &Emulator::CloseProjectButtonClick},
+      {ButtonId::AddObject, "AddObjectButton", "Dodaj El.", {8, 56, 75, 25}, &Emulator::AddObjectButtonClick},
+      {ButtonId::DeleteObject, "DeleteObjectButton", "Uruń El.", {88, 56, 75, 25}, &Emulator::DeleteObjectButtonClick},
+      {ButtonId::EditObject, "EditObjectButton", "Zmień El.", {8, 80, 75, 25}, &Emulator::EditObjectButtonClick},
+      {ButtonId::ConfigInterrupt, "ConfigInterruptButton", "Konf. Przerw.", {88, 80, 75, 25},
+       &Emulator::ConfigInterruptButtonClick},
+  };
+  for (const auto& spec : buttonSpecs) {
+    QPushButton* b = button(spec.name, spec.caption, spec.geometry);
+    buttons_[spec.id] = b;
+    connect(b, &QPushButton::clicked, this, [this, handler = spec.handler] { (emu_.*handler)(); });
+  }
+  InOutPauseCheckBox = checkBox("InOutPauseCheckBox", "Pause na In/OUT ", {608, 8, 111, 19});
+  InfoButton = button("InfoButton", "Info", {880, 8, 75, 25});
+  ExitButton = button("ExitButton", "Zakończ", {960, 8, 75, 25});
+  connect(InfoButton, &QPushButton::clicked, this, [this] { emu_.InfoButtonClick(); });
+  connect(ExitButton, &QPushButton::clicked, this, [this] { emu_.ExitButtonClick(); });
+
+  label("ProjectLabel", "Projekt", {88, 104, 37, 15});
+  QFont projectFont("Segoe UI");
+  projectFont.setStyleHint(QFont::SansSerif);
+  projectFont.setPixelSize(11);
+  MakeList(ListId::Project, "ProjectListBox", {4, 120, 200, 324}, projectFont, Qt::black);
+
+  // Interrupt enable and the three masks.
+  label("IntEnLabel", "Int En", {200, 51, 30, 15});
+  IntEnShape = shape("IntEnShape", {238, 51, 26, 12});
+  label("RST55EnLabel", "RST 5.5 mask", {169, 67, 68, 15});
+  RST55EnShape = shape("RST55EnShape", {238, 67, 26, 12});
+  label("RST65EnLabel", "RST 6.5 mask", {168, 83, 68, 15});
+  RST65EnShape = shape("RST65EnShape", {238, 83, 26, 12});
+  label("RST75EnLabel", "RST 7.5 mask", {169, 99, 68, 15});
+  RST75EnShape = shape("RST75EnShape", {238, 99, 26, 12});
+
+  // The register edits.
+  const QFont registerFont = RegisterFont();
+  struct EditSpec {
+    Reg reg;
+    const char* name;
+    QRect geometry;
+    void (Emulator::*handler)(const std::string&);
+  };
+  const EditSpec editSpecs[] = {
+      {Reg::PC, "PCEdit", {288, 40, 50, 24}, &Emulator::PCEditEditingDone},
+      {Reg::SP, "SPEdit", {288, 71, 50, 24}, &Emulator::SPEditEditingDone},
+      {Reg::A, "AEdit", {312, 104, 26, 24}, &Emulator::AEditEditingDone},
+      {Reg::B, "BEdit", {282, 136, 26, 24}, &Emulator::BEditEditingDone},
+      {Reg::C, "CEdit", {312, 136, 26, 24}, &Emulator::CEditEditingDone},
+      {Reg::D, "DEdit", {282, 168, 26, 24}, &Emulator::DEditEditingDone},
+      {Reg::E, "EEdit", {312, 168, 26, 24}, &Emulator::EEditEditingDone},
+      {Reg::H, "HEdit", {280, 200, 26, 24}, &Emulator::HEditEditingDone},
+      {Reg::L, "LEdit", {312, 200, 26, 24}, &Emulator::LEditEditingDone},
+  };
+  auto edit = [this, &registerFont](const char* name, QRect geometry) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(name);
+    e->setGeometry(geometry);
+    e->setFont(registerFont);
+    e->setTextMargins(0, 0, 0, 0);
+    SetTextColor(e, Qt::blue);
+    return e;
+  };
+  for (const auto& spec : editSpecs) {
+    QLineEdit* e = edit(spec.name, spec.geometry);
+    edits_[static_cast<std::size_t>(spec.reg)] = e;
+    connect(e, &QLineEdit::editingFinished, this,
+            [this, e, handler = spec.handler] { (emu_.*handler)(e->text().toStdString()); });
+  }
+  label("PCLabel", "PC", {268, 51, 15, 15});
+  label("SPLabel", "SP", {268, 80, 13, 15});
+  label("ALabel", "A", {296, 112, 8, 15});
+  label("BCLabel", "BC", {210, 145, 15, 15});
+  label("DELabel", "DE", {210, 177, 14, 15});
+  label("HLLabel", "HL", {210, 208, 15, 15});
+  BCEdit = edit("BCEdit", {228, 136, 49, 24});
+  DEEdit = edit("DEEdit", {228, 168, 49, 24});
+  HLEdit = edit("HLEdit", {227, 200, 49, 24});
+  for (QLineEdit* pair : {BCEdit, DEEdit, HLEdit}) {
+    pair->setReadOnly(true);
+    pair->installEventFilter(this);
+  }
+
+  // The flags, the request buttons and the serial lines.
+  CarryFlagCheckBox = checkBox("CarryFlagCheckBox", "CY", {297, 232, 35, 19});
+  ParityFlagCheckBox = checkBox("ParityFlagCheckBox", "P", {305, 248, 27, 19});
+  ZeroFlagCheckBox = checkBox("ZeroFlagCheckBox", "Z", {305, 264, 27, 19});
+  SignumFlagCheckBox = checkBox("SignumFlagCheckBox", "S", {306, 280, 26, 19});
+  AuxCarryFlagCheckBox = checkBox("AuxCarryFlagCheckBox", "AC", {296, 296, 36, 19});
+  OverflowFlagCheckBox = checkBox("OverflowFlagCheckBox", "V", {305, 312, 27, 19});
+  UIFlagCheckBox = checkBox("UIFlagCheckBox", "UI", {301, 328, 31, 19});
+
+  struct LedSpec {
+    InterruptSource source;
+    const char* name;
+    QRect geometry;
+  };
+  const LedSpec ledSpecs[] = {
+      {InterruptSource::RST5_5, "RST55LEDButton", {256, 232, 33, 24}},
+      {InterruptSource::RST6_5, "RST65LEDButton", {256, 256, 33, 24}},
+      {InterruptSource::RST7_5, "RST75LEDButton", {256, 280, 33, 24}},
+      {InterruptSource::TRAP, "TRAPLEDButton", {256, 312, 33, 24}},
+      {InterruptSource::RST1, "RST1LEDButton", {243, 381, 33, 24}},
+      {InterruptSource::RST2, "RST2LEDButton", {276, 381, 33, 24}},
+      {InterruptSource::RST3, "RST3LEDButton", {309, 381, 33, 24}},
+      {InterruptSource::RST4, "RST4LEDButton", {210, 405, 33, 24}},
+      {InterruptSource::RST5, "RST5LEDButton", {243, 405, 33, 24}},
+      {InterruptSource::RST6, "RST6LEDButton", {276, 405, 33, 24}},
+      {InterruptSource::RST7, "RST7LEDButton", {309, 405, 33, 24}},
+  };
+  for (const auto& spec : ledSpecs) {
+    auto* led = new TLEDButton(this);
+    led->setObjectName(spec.name);
+    led->setGeometry(spec.geometry);
+    leds_[static_cast<std::size_t>(spec.source)] = led;
+    connect(led, &TLEDButton::clicked, this, [this, source = spec.source] { emu_.RaiseRequest(source); });
+  }
+  label("RST55Label", "RST 5.5", {216, 241, 37, 15});
+  label("RST65Label", "RST 6.5", {216, 264, 37, 15});
+  label("RST75Label", "RST 7.5", {216, 284, 37, 15});
+  label("TRAPLabel", "TRAP", {225, 312, 28, 15});
+  SIDCheckBox = checkBox("SIDCheckBox", "SI", {214, 336, 29, 19});
+  SODCheckBox = checkBox("SODCheckBox", "SO", {208, 352, 35, 19});
+  SODCheckBox->setAttribute(Qt::WA_TransparentForMouseEvents);  // only SIM sets it
+  SODCheckBox->setFocusPolicy(Qt::NoFocus);
+  connect(SIDCheckBox, &QCheckBox::toggled, this, [this](bool on) { emu_.SIDCheckBoxClick(on); });
+  label("RST1Label", "RST1", {248, 365, 25, 15});
+  label("RST2Label", "RST2", {279, 365, 25, 15});
+  label("RST3Label", "RST3", {313, 365, 25, 15});
+  label("RST4Label", "RST4", {210, 429, 25, 15});
+  label("RST5Label", "RST5", {248, 429, 25, 15});
+  label("RTS6Label", "RTS6", {280, 429, 24, 15});
+  label("RST7Label", "RST7", {313, 429, 25, 15});
+
+  // The memory windows and the listing.
+  label("DataMemoryLabel", "Pamięć (dane)", {361, 40, 76, 15});
+  MakeList(ListId::DataView, "DataMemoryListBox", {345, 56, 96, 388}, registerFont, Qt::blue);
+  label("StackMemoryLabel", "Pamięć (stos)", {457, 40, 71, 15});
+  MakeList(ListId::StackView, "StackMemoryListBox", {449, 56, 96, 388}, registerFont, Qt::blue);
+  label("ProgramMemoryLabel", "Pamięć (program)", {728, 40, 96, 15});
+  QListView* listing = MakeList(ListId::Listing, "DisAsmListBox", {553, 56, 480, 388}, registerFont, Qt::blue);
+  connect(listing, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+    emu_.ListSelectedByUser(ListId::Listing, index.row());
+    emu_.DisAsmListBoxDblClick();
+  });
+
+  GeneralTimer = new QTimer(this);
+  GeneralTimer->setObjectName("GeneralTimer");
+  GeneralTimer->setInterval(100);
+  connect(GeneralTimer, &QTimer::timeout, this, [this] { emu_.GeneralTimerTimer(); });
+
+  ExtraPopupMenu = new QMenu(this);
+  ExtraPopupMenu->setObjectName("ExtraPopupMenu");
+  struct MenuSpec {
+    const char* name;
+    const char* caption;
+    void (Emulator::*handler)();
+  };
+  const MenuSpec menuSpecs[] = {
+      {"ShowProgramLocationMenuItem", "Skocz do miejsca wskazanego przez PC",
+       &Emulator::ShowProgramLocationMenuItemClick},
+      {"ShowMemoryMenuItem", "Wyświetl pamięć od adresu", &Emulator::ShowMemoryMenuItemClick},
+      {"ClearAllBreakPointMenuItem", "Usuń wszystki pułapki", &Emulator::ClearAllBreakPointMenuItemClick},
+      {"ViewCallStackMenuItemClick", "Kolejka wywołań", &Emulator::ViewCallStackMenuItemClickClick},
+      {"SaveDisasmTextMenuItem", "Zachowaj plik deasemblacji", &Emulator::SaveDisasmTextMenuItemClick},
+      {"ViewPortOperationsMenuItem", "Operacje na portach", &Emulator::ViewPortOperationsMenuItemClick},
+  };
+  for (const auto& spec : menuSpecs) {
+    QAction* action = ExtraPopupMenu->addAction(spec.caption);
+    action->setObjectName(spec.name);
+    connect(action, &QAction::triggered, this, [this, handler = spec.handler] { (emu_.*handler)(); });
+  }
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { ExtraPopupMenu->popup(mapToGlobal(at)); });
+  for (QListView* view : lists_) {
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, view](const QPoint& at) { ExtraPopupMenu->popup(view->viewport()->mapToGlobal(at)); });
+  }
+}
+
+bool TI8085EmulForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    if (watched == BCEdit) emu_.BCEditClick();
+    if (watched == DEEdit) emu_.DEEditClick();
+    if (watched == HLEdit) emu_.HLEditClick();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TI8085EmulForm::closeEvent(QCloseEvent* event) {
+  if (terminating_ || emu_.FormCloseQuery()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TI8085EmulForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TI8085EmulForm::dropEvent(QDropEvent* event) {
+  std::vector<std::string> files;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+  }
+  event->acceptProposedAction();
+  emu_.ApplicationPropertiesDropFiles(files);
+}
+
+// ---------------------------------------------------------------- notifications
+
+void TI8085EmulForm::NotifyRegister(Reg reg) {
+  const auto& s = emu_.State;
+  auto byte = [](std::uint8_t v) { return QString::fromStdString(HexByteText(v)); };
+  auto word = [](std::uint16_t v) { return QString::fromStdString(HexWordText(v)); };
+  switch (reg) {
+    case Reg::PC: EditOf(Reg::PC)->setText(word(s.PC)); break;
+    case Reg::SP: EditOf(Reg::SP)->setText(word(s.SP)); break;
+    case Reg::A: EditOf(Reg::A)->setText(byte(s.A)); break;
+    case Reg::B: case Reg::C:
+      EditOf(reg)->setText(byte(static_cast<std::uint8_t>(s.Get(reg))));
+      BCEdit->setText(word(s.BC()));
+      break;
+    case Reg::D: case Reg::E:
+      EditOf(reg)->setText(byte(static_cast<std::uint8_t>(s.Get(reg))));
+      DEEdit->setText(word(s.DE()));
+      break;
+    case Reg::H: case Reg::L:
+      EditOf(reg)->setText(byte(static_cast<std::uint8_t>(s.Get(reg))));
+      HLEdit->setText(word(s.HL()));
+      break;
+  }
+}
+
+void TI8085EmulForm::NotifyFlags() {
+  const std::uint8_t f = emu_.State.F;
+  CarryFlagCheckBox->setChecked(f & 0x01);
+  OverflowFlagCheckBox->setChecked(f & 0x02);
+  ParityFlagCheckBox->setChecked(f & 0x04);
+  AuxCarryFlagCheckBox->setChecked(f & 0x10);
+  UIFlagCheckBox->setChecked(f & 0x20);
+  ZeroFlagCheckBox->setChecked(f & 0x40);
+  SignumFlagCheckBox->setChecked(f & 0x80);
+}
+
+void TI8085EmulForm::NotifyInterruptState() {
+  const auto& s = emu_.State;
+  IntEnShape->SetColor(s.IntEnabled ? kLime : kRed);
+  RST55EnShape->SetColor(s.RST55Masked ? kRed : kLime);
+  RST65EnShape->SetColor(s.RST65Masked ? kRed : kLime);
+  RST75EnShape->SetColor(s.RST75Masked ? kRed : kLime);
+  for (int i = 0; i < kRequestSourceCount; ++i) {
+    leds_[static_cast<std::size_t>(i)]->SetStateOn(s.IntRequest[static_cast<std::size_t>(i)]);
+  }
+  SODCheckBox->setChecked(s.SODLine);
+}
+
+void TI8085EmulForm::ApplySelection(ListId list) {
+  const TextList* lists[] = {&emu_.Listing, &emu_.DataView, &emu_.StackView, &emu_.ProjectList};
+  const int selected = lists[static_cast<int>(list)]->Selected;
+  QListView* view = List(list);
+  syncingSelection_ = true;
+  if (selected < 0) {
+    view->selectionModel()->clear();
+  } else {
+    const QModelIndex index = view->model()->index(selected, 0);
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    view->scrollTo(index);
+  }
+  syncingSelection_ = false;
+}
+
+void TI8085EmulForm::ListReset(ListId list) {
+  syncingSelection_ = true;
+  models_[static_cast<std::size_t>(list)]->Reset();
+  syncingSelection_ = false;
+  ApplySelection(list);
+}
+
+void TI8085EmulForm::ListLineChanged(ListId list, int index) {
+  models_[static_cast<std::size_t>(list)]->LineChanged(index);
+}
+
+void TI8085EmulForm::ListSelectionChanged(ListId list) { ApplySelection(list); }
+
+void TI8085EmulForm::SetButtonEnabled(ButtonId button, bool enabled) { buttons_.at(button)->setEnabled(enabled); }
+
+void TI8085EmulForm::SetRegisterEditsReadOnly(bool readOnly) {
+  for (Reg reg : {Reg::SP, Reg::A, Reg::B, Reg::C, Reg::D, Reg::E, Reg::H, Reg::L}) {
+    EditOf(reg)->setReadOnly(readOnly);
+  }
+}
+
+void TI8085EmulForm::SetRequestButtonEnabled(InterruptSource source, bool enabled) {
+  LedOf(source)->setEnabled(enabled);
+}
+
+void TI8085EmulForm::SetTimerEnabled(bool enabled) {
+  if (enabled) {
+    GeneralTimer->start();
+  } else {
+    GeneralTimer->stop();
+  }
+}
+
+void TI8085EmulForm::Terminate() {
+  terminating_ = true;
+  QApplication::exit(0);
+}
+
+// ---------------------------------------------------------------- queries and dialogs
+
+FlagSet TI8085EmulForm::FetchFlagEdits() {
+  return {SignumFlagCheckBox->isChecked(), ZeroFlagCheckBox->isChecked(),   UIFlagCheckBox->isChecked(),
+          AuxCarryFlagCheckBox->isChecked(), ParityFlagCheckBox->isChecked(), OverflowFlagCheckBox->isChecked(),
+          CarryFlagCheckBox->isChecked()};
+}
+
+bool TI8085EmulForm::InOutPauseChecked() { return InOutPauseCheckBox->isChecked(); }
+
+void TI8085EmulForm::ShowMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, windowTitle(), MessageText(text), QMessageBox::Ok, this);
+  box.setObjectName("MessageBox");
+  box.exec();
+}
+
+bool TI8085EmulForm::AskYesNo(const std::string& caption, const std::string& question) {
+  QMessageBox box(QMessageBox::Question, Text(caption), MessageText(question), QMessageBox::Yes | QMessageBox::No,
+                  this);
+  box.setObjectName("YesNoBox");
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);  // closing the box counts as No
+  return box.exec() == QMessageBox::Yes;
+}
+
+bool TI8085EmulForm::InputQuery(const std::string& caption, const std::string& prompt, std::string& text) {
+  QInputDialog dialog(this);
+  dialog.setObjectName("InputQuery");
+  dialog.setWindowTitle(Text(caption));
+  dialog.setLabelText(Text(prompt));
+  dialog.setTextValue(Text(text));
+  dialog.setOkButtonText("OK");
+  dialog.setCancelButtonText("Anuluj");
+  if (dialog.exec() != QDialog::Accepted) return false;
+  text = dialog.textValue().toStdString();
+  return true;
+}
+
+std::optional<ElementKind> TI8085EmulForm::AskElementKind() {
+  if (elementTypeForm_->exec() != QDialog::Accepted) return std::nullopt;
+  return elementTypeForm_->SelectedKind();
+}
+
+bool TI8085EmulForm::AskInterruptConfig(std::array<bool, kInterruptSourceCount>& available) {
+  for (std::size_t i = 0; i < available.size(); ++i) interruptConfigForm_->CheckBoxes[i]->setChecked(available[i]);
+  if (interruptConfigForm_->exec() != QDialog::Accepted) return false;
+  for (std::size_t i = 0; i < available.size(); ++i) available[i] = interruptConfigForm_->CheckBoxes[i]->isChecked();
+  return true;
+}
+
+std::optional<std::string> TI8085EmulForm::AskOpenFileName(const std::string& pattern) {
+  QFileDialog dialog(this);
+  dialog.setObjectName("OpenProjectDialog");
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter(Text(pattern));
+  dialog.selectFile(Text(pattern));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+void TI8085EmulForm::ShowTextView(const std::vector<std::string>& lines) {
+  QStringList text;
+  for (const auto& line : lines) text << Text(line);
+  viewForm_->ViewMemo->setPlainText(text.join('\n'));
+  viewForm_->exec();
+  viewForm_->ViewMemo->clear();
+}
+
+}  // namespace i8085::ui

@@ -1,0 +1,125 @@
+#include "ui/secondary_forms.h"
+
+#include <QApplication>
+
+namespace i8085::ui {
+
+void UseLayoutFont() {
+  QFont font("DejaVu Sans Condensed");
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  QApplication::setFont(font);
+}
+
+QCheckBox* CaptionLeftCheckBox(const QString& caption, QWidget* parent) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setLayoutDirection(Qt::RightToLeft);
+  return box;
+}
+
+namespace {
+
+QPushButton* Button(const QString& name, const QString& caption, QWidget* parent, QRect geometry) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setGeometry(geometry);
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+TI8085ViewForm::TI8085ViewForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("TI8085ViewForm");
+  setWindowTitle("View");
+  setFixedSize(538, 362);
+  move(230, 194);
+  ViewMemo = new QPlainTextEdit(this);
+  ViewMemo->setObjectName("ViewMemo");
+  ViewMemo->setGeometry(0, 0, 537, 330);
+  ViewMemo->setReadOnly(true);
+  ViewMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  ViewMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  ViewMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  SaveContentButton = Button("SaveContentButton", "Zapisz do pliku", this, {8, 336, 259, 25});
+  CloseButton = Button("CloseButton", "Zamknij okienko", this, {272, 336, 259, 25});
+  connect(SaveContentButton, &QPushButton::clicked, this, [this] {
+    if (OnSave) OnSave();
+  });
+  connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TElementTypeSelectForm::TElementTypeSelectForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("TElementTypeSelectForm");
+  setWindowTitle("Określ typ elementu");
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setFixedSize(200, 200);
+  move(348, 237);
+  ElemTypeRadioGroup = new QGroupBox("Typ elementu", this);
+  ElemTypeRadioGroup->setObjectName("ElemTypeRadioGroup");
+  ElemTypeRadioGroup->setGeometry(8, 16, 184, 138);
+  auto radio = [this](const char* name, const QString& caption, int top, int height) {
+    auto* button = new QRadioButton(caption, ElemTypeRadioGroup);
+    button->setObjectName(name);
+    // Inside the group's frame, below its title.
+    button->setGeometry(6, 18 + top, 168, height);
+    return button;
+  };
+  RAMRadioButton = radio("RAMRadioButton", "Pamięć RAM", 0, 24);
+  ROMRadioButton = radio("ROMRadioButton", "Pamięć ROM", 24, 24);
+  InputPortRadioButton = radio("InputPortRadioButton", "Port wejściowy", 48, 24);
+  OutputPortRadioButton = radio("OutputPortRadioButton", "Port wyjściowy", 72, 24);
+  InpOutPortRadioButton = radio("InpOutPortRadioButton", "Port dwukierunkowy", 96, 22);
+  RAMRadioButton->setChecked(true);
+  SelectButton = Button("SelectButton", "Wybierz", this, {16, 168, 75, 25});
+  ExitButton = Button("ExitButton", "Zaniechaj", this, {112, 168, 75, 25});
+  connect(SelectButton, &QPushButton::clicked, this, [this] {
+    InpOutPortSelected = InpOutPortRadioButton->isChecked();
+    RAMSelected = RAMRadioButton->isChecked();
+    ROMSelected = ROMRadioButton->isChecked();
+    InputPortSelected = InputPortRadioButton->isChecked();
+    OutputPortSelected = OutputPortRadioButton->isChecked();
+    accept();
+  });
+  connect(ExitButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// Tested in the order the project editor tests them.
+ElementKind TElementTypeSelectForm::SelectedKind() const {
+  if (RAMSelected) return ElementKind::Ram;
+  if (ROMSelected) return ElementKind::Rom;
+  if (InputPortSelected) return ElementKind::InputPort;
+  if (OutputPortSelected) return ElementKind::OutputPort;
+  return ElementKind::IoPort;
+}
+
+TI8085InterruptConfigForm::TI8085InterruptConfigForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("TI8085InterruptConfigForm");
+  setWindowTitle("Konfiguracja przerwań procesora i8085");
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setFixedSize(266, 320);
+  move(433, 249);
+  InfoLabel = new QLabel("Zaznacz obsługiwane przerwania", this);
+  InfoLabel->setObjectName("InfoLabel");
+  InfoLabel->setGeometry(16, 8, 172, 15);
+  struct Box { const char* name; const char* caption; QRect geometry; };
+  const Box boxes[kInterruptSourceCount] = {
+      {"TRAPIntCheckBox", "TRAP", {54, 32, 48, 19}},   {"RST1IntCheckBox", "RST 1", {54, 56, 48, 19}},
+      {"RST2IntCheckBox", "RST 2", {54, 80, 48, 19}},  {"RST3IntCheckBox", "RST 3", {54, 104, 48, 19}},
+      {"RST4IntCheckBox", "RST 4", {54, 128, 48, 19}}, {"RST5IntCheckBox", "RST 5", {54, 152, 48, 19}},
+      {"RST6IntCheckBox", "RST 6", {54, 176, 48, 19}}, {"RST7IntCheckBox", "RST 7", {54, 200, 48, 19}},
+      {"RST5_5IntCheckBox", "RST 5.5", {45, 224, 57, 19}}, {"RST6_5IntCheckBox", "RST 6.5", {45, 248, 57, 19}},
+      {"RST7_5IntCheckBox", "RST 7.5", {45, 272, 57, 19}}, {"RSTVIntCheckBox", "RST V", {53, 296, 49, 19}},
+  };
+  for (int i = 0; i < kInterruptSourceCount; ++i) {
+    CheckBoxes[static_cast<std::size_t>(i)] = CaptionLeftCheckBox(boxes[i].caption, this);
+    CheckBoxes[static_cast<std::size_t>(i)]->setObjectName(boxes[i].name);
+    CheckBoxes[static_cast<std::size_t>(i)]->setGeometry(boxes[i].geometry);
+  }
+  AcceptButton = Button("AcceptButton", "Zmień", this, {176, 240, 75, 25});
+  CancalButton = Button("CancalButton", "Zaniechaj", this, {176, 280, 75, 25});
+  connect(AcceptButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancalButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+}  // namespace i8085::ui
