@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ struct InputCase {
   std::string logged;
   std::vector<std::string> messages;
 };
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
 
 class PortInputDialogTest : public PortsTest, public ::testing::WithParamInterface<InputCase> {};
 
