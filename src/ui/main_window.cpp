@@ -132,10 +132,10 @@ void TI8085EmulForm::BuildControls() {
       {ButtonId::ConfigInterrupt, "ConfigInterruptButton", "Konf. Przerw.", {88, 80, 75, 25},
        &Emulator::ConfigInterruptButtonClick},
   };
-  for (const auto& spec : buttonSpecs) {
-    QPushButton* b = button(spec.name, spec.caption, spec.geometry);
-    buttons_[spec.id] = b;
-    connect(b, &QPushButton::clicked, this, [this, handler = spec.handler] { (emu_.*handler)(); });
+  for (const auto& item : buttonSpecs) {
+    QPushButton* b = button(item.name, item.caption, item.geometry);
+    buttons_[item.id] = b;
+    connect(b, &QPushButton::clicked, this, [this, handler = item.handler] { (emu_.*handler)(); });
   }
   InOutPauseCheckBox = checkBox("InOutPauseCheckBox", "Pause na In/OUT ", {608, 8, 111, 19});
   InfoButton = button("InfoButton", "Info", {880, 8, 75, 25});
@@ -187,11 +187,11 @@ void TI8085EmulForm::BuildControls() {
     SetTextColor(e, Qt::blue);
     return e;
   };
-  for (const auto& spec : editSpecs) {
-    QLineEdit* e = edit(spec.name, spec.geometry);
-    edits_[static_cast<std::size_t>(spec.reg)] = e;
+  for (const auto& item : editSpecs) {
+    QLineEdit* e = edit(item.name, item.geometry);
+    edits_[static_cast<std::size_t>(item.reg)] = e;
     connect(e, &QLineEdit::editingFinished, this,
-            [this, e, handler = spec.handler] { (emu_.*handler)(e->text().toStdString()); });
+            [this, e, handler = item.handler] { (emu_.*handler)(e->text().toStdString()); });
   }
   label("PCLabel", "PC", {268, 51, 15, 15});
   label("SPLabel", "SP", {268, 80, 13, 15});
@@ -234,12 +234,12 @@ void TI8085EmulForm::BuildControls() {
       {InterruptSource::RST6, "RST6LEDButton", {276, 405, 33, 24}},
       {InterruptSource::RST7, "RST7LEDButton", {309, 405, 33, 24}},
   };
-  for (const auto& spec : ledSpecs) {
+  for (const auto& item : ledSpecs) {
     auto* led = new TLEDButton(this);
-    led->setObjectName(spec.name);
-    led->setGeometry(spec.geometry);
-    leds_[static_cast<std::size_t>(spec.source)] = led;
-    connect(led, &TLEDButton::clicked, this, [this, source = spec.source] { emu_.RaiseRequest(source); });
+    led->setObjectName(item.name);
+    led->setGeometry(item.geometry);
+    leds_[static_cast<std::size_t>(item.source)] = led;
+    connect(led, &TLEDButton::clicked, this, [this, source = item.source] { emu_.RaiseRequest(source); });
   }
   label("RST55Label", "RST 5.5", {216, 241, 37, 15});
   label("RST65Label", "RST 6.5", {216, 264, 37, 15});
@@ -260,9 +260,16 @@ void TI8085EmulForm::BuildControls() {
 
   // The memory windows and the listing.
   label("DataMemoryLabel", "Pamięć (dane)", {361, 40, 76, 15});
-  MakeList(ListId::DataView, "DataMemoryListBox", {345, 56, 96, 388}, registerFont, Qt::blue);
+  QListView* data = MakeList(ListId::DataView, "DataMemoryListBox", {345, 56, 96, 388}, registerFont, Qt::blue);
   label("StackMemoryLabel", "Pamięć (stos)", {457, 40, 71, 15});
-  MakeList(ListId::StackView, "StackMemoryListBox", {449, 56, 96, 388}, registerFont, Qt::blue);
+  QListView* stack =
+      MakeList(ListId::StackView, "StackMemoryListBox", {449, 56, 96, 388}, registerFont, Qt::blue);
+  // A scroll bar would take the width a line needs; the highlighted line is always brought into
+  // view, and the wheel still scrolls.
+  for (QListView* narrow : {data, stack}) {
+    narrow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    narrow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
   label("ProgramMemoryLabel", "Pamięć (program)", {728, 40, 96, 15});
   QListView* listing = MakeList(ListId::Listing, "DisAsmListBox", {553, 56, 480, 388}, registerFont, Qt::blue);
   connect(listing, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -291,10 +298,10 @@ void TI8085EmulForm::BuildControls() {
       {"SaveDisasmTextMenuItem", "Zachowaj plik deasemblacji", &Emulator::SaveDisasmTextMenuItemClick},
       {"ViewPortOperationsMenuItem", "Operacje na portach", &Emulator::ViewPortOperationsMenuItemClick},
   };
-  for (const auto& spec : menuSpecs) {
-    QAction* action = ExtraPopupMenu->addAction(spec.caption);
-    action->setObjectName(spec.name);
-    connect(action, &QAction::triggered, this, [this, handler = spec.handler] { (emu_.*handler)(); });
+  for (const auto& item : menuSpecs) {
+    QAction* action = ExtraPopupMenu->addAction(item.caption);
+    action->setObjectName(item.name);
+    connect(action, &QAction::triggered, this, [this, handler = item.handler] { (emu_.*handler)(); });
   }
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this,

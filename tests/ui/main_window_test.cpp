@@ -1,0 +1,449 @@
+// The window's wiring: every control exists where the layout puts it, clicks and edits reach their
+// handlers, notifications change what the controls show, and the dialogs ask what the logic asks.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "ui/main_window.h"
+
+namespace i8085::ui {
+namespace {
+
+// Runs `action` on the next modal dialog as soon as it is shown, from inside its event loop.
+void OnNextModal(std::function<void(QWidget*)> action) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, action] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      timer->stop();
+      timer->deleteLater();
+      action(modal);
+    }
+  });
+  timer->start();
+}
+
+// Reads a message box's text, then closes it with its default button.
+void CloseNextMessage(QString* text, QString* title = nullptr) {
+  OnNextModal([text, title](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    *text = box->text();
+    if (title) *title = box->windowTitle();
+    box->accept();
+  });
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() {
+    form.SetSecondaryForms(&view, &elementType, &interruptConfig);
+    form.Emu().SetRandomSeed(1);
+  }
+  template <typename T>
+  T* Child(const char* name) {
+    T* child = form.findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+
+  TI8085EmulForm form;
+  TI8085ViewForm view{&form};
+  TElementTypeSelectForm elementType{&form};
+  TI8085InterruptConfigForm interruptConfig{&form};
+};
+
+TEST_F(MainWindowTest, TheWindowIsFixedWithItsCaption) {
+  EXPECT_EQ(form.windowTitle(), "Emulator procesora i8085");
+  EXPECT_EQ(form.size(), QSize(1040, 450));
+  EXPECT_EQ(form.minimumSize(), QSize(1040, 450));
+  EXPECT_EQ(form.maximumSize(), QSize(1040, 450));
+}
+
+TEST_F(MainWindowTest, EveryControlHasItsCaptionAndPlace) {
+  struct Control { const char* name; const char* caption; QRect geometry; };
+  const Control controls[] = {
+      {"CreateProjectButton", "Nowy proj.", {8, 8, 75, 25}},
+      {"OpenProjectButton", "Otwórz proj.", {88, 8, 75, 25}},
+      {"OpenHexButton", "Ładuj hex", {169, 8, 96, 25}},
+      {"ResetButton", "Reset", {272, 8, 75, 25}},
+      {"RunButton", "Uruchom", {352, 8, 75, 25}},
+      {"PauseButton", "Zatrzymaj", {432, 8, 75, 25}},
+      {"StepButton", "Krok", {512, 8, 75, 25}},
+      {"InOutPauseCheckBox", "Pause na In/OUT ", {608, 8, 111, 19}},
+      {"InfoButton", "Info", {880, 8, 75, 25}},
+      {"ExitButton", "Zakończ", {960, 8, 75, 25}},
+      {"SaveProjectButton", "Zapis Proj.", {8, 32, 75, 25}},
+      {"CloseProjectButton", "Zamknij Proj.", {88, 32, 75, 25}},
+      {"AddObjectButton", "Dodaj El.", {8, 56, 75, 25}},
+      {"DeleteObjectButton", "Uruń El.", {88, 56, 75, 25}},
+      {"EditObjectButton", "Zmień El.", {8, 80, 75, 25}},
+      {"ConfigInterruptButton", "Konf. Przerw.", {88, 80, 75, 25}},
+      {"ProjectLabel", "Projekt", {88, 104, 37, 15}},
+      {"ProjectListBox", "", {4, 120, 200, 324}},
+      {"IntEnLabel", "Int En", {200, 51, 30, 15}},
+      {"IntEnShape", "", {238, 51, 26, 12}},
+      {"RST55EnLabel", "RST 5.5 mask", {169, 67, 68, 15}},
+      {"RST55EnShape", "", {238, 67, 26, 12}},
+      {"RST65EnLabel", "RST 6.5 mask", {168, 83, 68, 15}},
+      {"RST65EnShape", "", {238, 83, 26, 12}},
+      {"RST75EnLabel", "RST 7.5 mask", {169, 99, 68, 15}},
+      {"RST75EnShape", "", {238, 99, 26, 12}},
+      {"PCLabel", "PC", {268, 51, 15, 15}},
+      {"PCEdit", "", {288, 40, 50, 24}},
+      {"SPLabel", "SP", {268, 80, 13, 15}},
+      {"SPEdit", "", {288, 71, 50, 24}},
+      {"ALabel", "A", {296, 112, 8, 15}},
+      {"AEdit", "", {312, 104, 26, 24}},
+      {"BCLabel", "BC", {210, 145, 15, 15}},
+      {"BCEdit", "", {228, 136, 49, 24}},
+      {"BEdit", "", {282, 136, 26, 24}},
+      {"CEdit", "", {312, 136, 26, 24}},
+      {"DELabel", "DE", {210, 177, 14, 15}},
+      {"DEEdit", "", {228, 168, 49, 24}},
+      {"DEdit", "", {282, 168, 26, 24}},
+      {"EEdit", "", {312, 168, 26, 24}},
+      {"HLLabel", "HL", {210, 208, 15, 15}},
+      {"HLEdit", "", {227, 200, 49, 24}},
+      {"HEdit", "", {280, 200, 26, 24}},
+      {"LEdit", "", {312, 200, 26, 24}},
+      {"CarryFlagCheckBox", "CY", {297, 232, 35, 19}},
+      {"ParityFlagCheckBox", "P", {305, 248, 27, 19}},
+      {"ZeroFlagCheckBox", "Z", {305, 264, 27, 19}},
+      {"SignumFlagCheckBox", "S", {306, 280, 26, 19}},
+      {"AuxCarryFlagCheckBox", "AC", {296, 296, 36, 19}},
+      {"OverflowFlagCheckBox", "V", {305, 312, 27, 19}},
+      {"UIFlagCheckBox", "UI", {301, 328, 31, 19}},
+      {"RST55Label", "RST 5.5", {216, 241, 37, 15}},
+      {"RST55LEDButton", "", {256, 232, 33, 24}},
+      {"RST65Label", "RST 6.5", {216, 264, 37, 15}},
+      {"RST65LEDButton", "", {256, 256, 33, 24}},
+      {"RST75Label", "RST 7.5", {216, 284, 37, 15}},
+      {"RST75LEDButton", "", {256, 280, 33, 24}},
+      {"TRAPLabel", "TRAP", {225, 312, 28, 15}},
+      {"TRAPLEDButton", "", {256, 312, 33, 24}},
+      {"SIDCheckBox", "SI", {214, 336, 29, 19}},
+      {"SODCheckBox", "SO", {208, 352, 35, 19}},
+      {"RST1Label", "RST1", {248, 365, 25, 15}},
+      {"RST2Label", "RST2", {279, 365, 25, 15}},
+      {"RST3Label", "RST3", {313, 365, 25, 15}},
+      {"RST1LEDButton", "", {243, 381, 33, 24}},
+      {"RST2LEDButton", "", {276, 381, 33, 24}},
+      {"RST3LEDButton", "", {309, 381, 33, 24}},
+      {"RST4LEDButton", "", {210, 405, 33, 24}},
+      {"RST5LEDButton", "", {243, 405, 33, 24}},
+      {"RST6LEDButton", "", {276, 405, 33, 24}},
+      {"RST7LEDButton", "", {309, 405, 33, 24}},
+      {"RST4Label", "RST4", {210, 429, 25, 15}},
+      {"RST5Label", "RST5", {248, 429, 25, 15}},
+      {"RTS6Label", "RTS6", {280, 429, 24, 15}},
+      {"RST7Label", "RST7", {313, 429, 25, 15}},
+      {"DataMemoryLabel", "Pamięć (dane)", {361, 40, 76, 15}},
+      {"DataMemoryListBox", "", {345, 56, 96, 388}},
+      {"StackMemoryLabel", "Pamięć (stos)", {457, 40, 71, 15}},
+      {"StackMemoryListBox", "", {449, 56, 96, 388}},
+      {"ProgramMemoryLabel", "Pamięć (program)", {728, 40, 96, 15}},
+      {"DisAsmListBox", "", {553, 56, 480, 388}},
+  };
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.name);
+    auto* widget = Child<QWidget>(c.name);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->geometry(), c.geometry);
+    QString caption;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) caption = button->text();
+    if (auto* label = qobject_cast<QLabel*>(widget)) caption = label->text();
+    EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+  }
+  for (const char* name : {"PCEdit", "SPEdit", "AEdit", "BEdit", "HLEdit"}) {
+    const QFont font = Child<QLineEdit>(name)->font();
+    EXPECT_TRUE(font.bold());
+    EXPECT_TRUE(QFontInfo(font).fixedPitch()) << name;
+  }
+  // Check boxes show their caption left of the box.
+  EXPECT_EQ(Child<QCheckBox>("CarryFlagCheckBox")->layoutDirection(), Qt::RightToLeft);
+  EXPECT_TRUE(Child<QLineEdit>("BCEdit")->isReadOnly());
+}
+
+TEST_F(MainWindowTest, ThePopupMenuHasItsSixItemsInOrder) {
+  const QStringList expected = {"Skocz do miejsca wskazanego przez PC", "Wyświetl pamięć od adresu",
+                                "Usuń wszystki pułapki", "Kolejka wywołań", "Zachowaj plik deasemblacji",
+                                "Operacje na portach"};
+  QStringList captions;
+  for (QAction* action : form.PopupMenu()->actions()) captions << action->text();
+  EXPECT_EQ(captions, expected);
+}
+
+TEST_F(MainWindowTest, ButtonsFollowTheUiState) {
+  // At creation: state 1, only the project buttons and the always-enabled ones.
+  EXPECT_EQ(form.Emu().UiState, UiNoProject);
+  EXPECT_TRUE(form.ButtonOf(ButtonId::CreateProject)->isEnabled());
+  EXPECT_FALSE(form.ButtonOf(ButtonId::Step)->isEnabled());
+  EXPECT_TRUE(form.InfoButton->isEnabled());
+  EXPECT_TRUE(form.ExitButton->isEnabled());
+  form.Emu().SetUiState(UiStepping);
+  EXPECT_FALSE(form.ButtonOf(ButtonId::CreateProject)->isEnabled());
+  EXPECT_TRUE(form.ButtonOf(ButtonId::Reset)->isEnabled());
+  EXPECT_TRUE(form.ButtonOf(ButtonId::Step)->isEnabled());
+  EXPECT_FALSE(form.ButtonOf(ButtonId::OpenHex)->isEnabled());
+  form.Emu().SetUiState(UiRunning);
+  EXPECT_FALSE(form.ButtonOf(ButtonId::Reset)->isEnabled());
+  EXPECT_TRUE(form.ButtonOf(ButtonId::Pause)->isEnabled());
+}
+
+TEST_F(MainWindowTest, AtStartTheShapesAreRedAndTheLedsDark) {
+  for (Shape* shape : {form.IntEnShape, form.RST55EnShape, form.RST65EnShape, form.RST75EnShape}) {
+    EXPECT_EQ(shape->Color(), QColor(255, 0, 0));
+  }
+  for (int s = 0; s < kRequestSourceCount; ++s) EXPECT_FALSE(form.LedOf(static_cast<InterruptSource>(s))->StateOn());
+}
+
+TEST_F(MainWindowTest, RegisterNotificationsRefreshTheirEditsAndPairs) {
+  auto& emu = form.Emu();
+  emu.State.B = 0x12;
+  emu.State.C = 0x34;
+  form.EditOf(Reg::C)->setText("??");
+  form.NotifyRegister(Reg::B);
+  EXPECT_EQ(form.EditOf(Reg::B)->text(), "12");
+  EXPECT_EQ(form.BCEdit->text(), "1234");
+  EXPECT_EQ(form.EditOf(Reg::C)->text(), "??");  // a change of B alone leaves C's edit
+  emu.State.PC = 0xBEEF;
+  form.NotifyRegister(Reg::PC);
+  EXPECT_EQ(form.EditOf(Reg::PC)->text(), "BEEF");
+}
+
+TEST_F(MainWindowTest, FlagBoxesShowTheBitsOfFAndAnswerTheFlagQuery) {
+  auto& emu = form.Emu();
+  emu.State.F = 0x41;  // Z and CY
+  form.NotifyFlags();
+  EXPECT_TRUE(form.ZeroFlagCheckBox->isChecked());
+  EXPECT_TRUE(form.CarryFlagCheckBox->isChecked());
+  EXPECT_FALSE(form.SignumFlagCheckBox->isChecked());
+  form.UIFlagCheckBox->setChecked(true);  // the user's edit
+  const FlagSet shown = form.FetchFlagEdits();
+  EXPECT_TRUE(shown.Z && shown.CY && shown.UI);
+  EXPECT_FALSE(shown.S || shown.AC || shown.P || shown.V);
+}
+
+TEST_F(MainWindowTest, InterruptStateLightsLedsAndColoursShapes) {
+  auto& emu = form.Emu();
+  form.LedOf(InterruptSource::TRAP)->click();  // the click raises the request; the lamp follows it
+  EXPECT_TRUE(emu.State.IntRequest[0]);
+  EXPECT_TRUE(form.LedOf(InterruptSource::TRAP)->StateOn());
+  emu.State.IntEnabled = true;
+  emu.State.RST65Masked = false;
+  emu.State.SODLine = true;
+  form.NotifyInterruptState();
+  EXPECT_EQ(form.IntEnShape->Color(), QColor(0, 255, 0));
+  EXPECT_EQ(form.RST65EnShape->Color(), QColor(0, 255, 0));
+  EXPECT_EQ(form.RST55EnShape->Color(), QColor(255, 0, 0));
+  EXPECT_TRUE(form.SODCheckBox->isChecked());
+  emu.State.IntRequest[0] = false;
+  form.NotifyInterruptState();
+  EXPECT_FALSE(form.LedOf(InterruptSource::TRAP)->StateOn());
+  // A disabled request button raises nothing.
+  form.LedOf(InterruptSource::RST7)->setEnabled(false);
+  QTest::mouseClick(form.LedOf(InterruptSource::RST7), Qt::LeftButton);
+  EXPECT_FALSE(emu.State.IntRequest[static_cast<int>(InterruptSource::RST7)]);
+}
+
+TEST_F(MainWindowTest, InfoButtonShowsTheMessage) {
+  QString text;
+  CloseNextMessage(&text);
+  QTest::mouseClick(form.InfoButton, Qt::LeftButton);
+  EXPECT_TRUE(text.startsWith("Emulator procesora I8085\nWersja: 1.22\n"));
+}
+
+TEST_F(MainWindowTest, TheYesNoQuestionHasItsCaptionAndClosingIsNo) {
+  QString title;
+  OnNextModal([&title](QWidget* w) {
+    title = w->windowTitle();
+    w->close();
+  });
+  EXPECT_FALSE(form.Emu().ConfirmDiscardChanges());
+  EXPECT_EQ(title, "Czy potwierdzasz operację?");
+  OnNextModal([](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    box->button(QMessageBox::Yes)->click();
+  });
+  EXPECT_TRUE(form.Emu().ConfirmOperation("?"));
+}
+
+TEST_F(MainWindowTest, TheInputDialogShowsCaptionPromptAndTextAndReturnsTheAnswer) {
+  QString caption, prompt, preset;
+  OnNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QInputDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    caption = dialog->windowTitle();
+    prompt = dialog->labelText();
+    preset = dialog->textValue();
+    dialog->setTextValue("1000h");
+    dialog->accept();
+  });
+  std::string text = "12";
+  EXPECT_TRUE(form.InputQuery("Podpis", "Adres", text));
+  EXPECT_EQ(caption, "Podpis");
+  EXPECT_EQ(prompt, "Adres");
+  EXPECT_EQ(preset, "12");
+  EXPECT_EQ(text, "1000h");
+  OnNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+  EXPECT_FALSE(form.InputQuery("", "Adres", text));
+  EXPECT_EQ(text, "1000h");
+}
+
+TEST_F(MainWindowTest, TheElementKindDialogRemembersTheLastChoice) {
+  EXPECT_TRUE(elementType.RAMRadioButton->isChecked());
+  OnNextModal([this](QWidget*) {
+    elementType.OutputPortRadioButton->setChecked(true);
+    elementType.SelectButton->click();
+  });
+  EXPECT_EQ(form.AskElementKind(), ElementKind::OutputPort);
+  OnNextModal([this](QWidget*) {
+    EXPECT_TRUE(elementType.OutputPortRadioButton->isChecked());
+    elementType.ExitButton->click();
+  });
+  EXPECT_EQ(form.AskElementKind(), std::nullopt);
+  EXPECT_EQ(elementType.windowTitle(), "Określ typ elementu");
+  EXPECT_EQ(elementType.size(), QSize(200, 200));
+}
+
+TEST_F(MainWindowTest, TheInterruptDialogIsTickedFromAndReadBackIntoTheProject) {
+  std::array<bool, kInterruptSourceCount> available{};
+  available[0] = true;  // TRAP
+  OnNextModal([this](QWidget*) {
+    EXPECT_TRUE(interruptConfig.CheckBoxes[0]->isChecked());
+    EXPECT_FALSE(interruptConfig.CheckBoxes[11]->isChecked());
+    EXPECT_EQ(interruptConfig.CheckBoxes[11]->text(), "RST V");
+    interruptConfig.CheckBoxes[11]->setChecked(true);
+    interruptConfig.AcceptButton->click();
+  });
+  EXPECT_TRUE(form.AskInterruptConfig(available));
+  EXPECT_TRUE(available[11]);
+  OnNextModal([this](QWidget*) {
+    interruptConfig.CheckBoxes[0]->setChecked(false);
+    interruptConfig.CancalButton->click();
+  });
+  EXPECT_FALSE(form.AskInterruptConfig(available));
+  EXPECT_TRUE(available[0]);
+}
+
+TEST_F(MainWindowTest, TheTextViewShowsTheLinesAndEmptiesAfterwards) {
+  QString shown;
+  OnNextModal([this, &shown](QWidget*) {
+    shown = view.ViewMemo->toPlainText();
+    view.CloseButton->click();
+  });
+  form.ShowTextView({"Lista wywołań", "", "1. Z adresu 0100"});
+  EXPECT_EQ(shown, "Lista wywołań\n\n1. Z adresu 0100");
+  EXPECT_TRUE(view.ViewMemo->toPlainText().isEmpty());
+  EXPECT_EQ(view.windowTitle(), "View");
+}
+
+// A real project on disk: load it through the buttons and work with the listing and edits.
+class LoadedWindowTest : public MainWindowTest {
+ protected:
+  LoadedWindowTest() {
+    dir = std::filesystem::temp_directory_path() / ("i8085-ui-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "p.hex") << ":03000000C30001\r\n:070100003E05D310C30001D6\r\n:00000001FF\r\n";
+    std::ofstream(dir / "p.MEM") << "HEX:" << (dir / "p.hex").string()
+                                 << "\r\nROM:0000:7FFF\r\nRAM:8000:FFFF\r\nOUT:10:10\r\nEND\r\n";
+  }
+  ~LoadedWindowTest() override { std::filesystem::remove_all(dir); }
+
+  void DropProject() {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString((dir / "p.MEM").string()))});
+    form.show();
+    QDragEnterEvent enter(QPoint(500, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    QDropEvent drop(QPointF(500, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(LoadedWindowTest, ADroppedProjectOpensAndLoads) {
+  DropProject();
+  EXPECT_EQ(form.Emu().UiState, UiProjectOpen);
+  EXPECT_EQ(form.List(ListId::Project)->model()->rowCount(), 5);
+  form.ButtonOf(ButtonId::OpenHex)->click();
+  EXPECT_EQ(form.Emu().UiState, UiStopped);
+  QListView* listing = form.List(ListId::Listing);
+  ASSERT_EQ(listing->model()->rowCount(), 4);
+  EXPECT_EQ(listing->model()->index(0, 0).data().toString(), "0000  C30001 L0000: jmp L0100");
+  EXPECT_EQ(listing->model()->index(1, 0).data().toString(), "0100  3E05   L0100: mvi a,005h   ; 005");
+  EXPECT_EQ(listing->currentIndex().row(), 0);  // the reset selects the line of 0000h
+  EXPECT_EQ(form.EditOf(Reg::PC)->text(), "0000");
+}
+
+TEST_F(LoadedWindowTest, StepEditAndBreakpointThroughTheControls) {
+  DropProject();
+  form.ButtonOf(ButtonId::OpenHex)->click();
+  auto& emu = form.Emu();
+  QString message;
+  // Set PC through its edit straight onto the program.
+  QLineEdit* pc = form.EditOf(Reg::PC);
+  pc->setText("100");
+  emit pc->editingFinished();
+  EXPECT_EQ(emu.State.PC, 0x0100);
+  EXPECT_EQ(pc->text(), "0100");
+  EXPECT_EQ(form.List(ListId::Listing)->currentIndex().row(), 1);
+
+  form.ButtonOf(ButtonId::Step)->click();
+  EXPECT_EQ(emu.State.A, 0x05);
+  EXPECT_EQ(form.EditOf(Reg::A)->text(), "05");
+  EXPECT_EQ(form.List(ListId::Listing)->currentIndex().row(), 2);
+
+  // Double click on the line of 0100h sets its breakpoint and marks the line.
+  QListView* listing = form.List(ListId::Listing);
+  emit listing->doubleClicked(listing->model()->index(1, 0));
+  EXPECT_TRUE(emu.Memory[0x0100].BreakPoint);
+  EXPECT_EQ(listing->model()->index(1, 0).data().toString().at(5), '*');
+
+  // A wrong register text brings the number message and the old value back.
+  CloseNextMessage(&message);
+  QLineEdit* a = form.EditOf(Reg::A);
+  a->setText("12h");
+  emit a->editingFinished();
+  EXPECT_EQ(message, "Błędna postać liczby: 12h");
+  EXPECT_EQ(a->text(), "05");
+
+  // Run: edits read-only, timer on; an OUT with the pause box ticked shows its message.
+  form.ButtonOf(ButtonId::Run)->click();
+  EXPECT_TRUE(form.Timer()->isActive());
+  EXPECT_TRUE(a->isReadOnly());
+  form.InOutPauseCheckBox->setChecked(true);
+  message.clear();
+  CloseNextMessage(&message);
+  EXPECT_TRUE(QTest::qWaitFor([&message] { return !message.isEmpty(); }, 3000));  // the real 100 ms tick
+  EXPECT_EQ(message, "Zapis do portu 10 bajtu 05");
+  form.ButtonOf(ButtonId::Pause)->click();
+  EXPECT_FALSE(form.Timer()->isActive());
+  EXPECT_FALSE(a->isReadOnly());
+}
+
+TEST_F(LoadedWindowTest, ClosingWithUnsavedChangesIsRefused) {
+  form.Emu().ProjectChanged = true;
+  QString message;
+  CloseNextMessage(&message);
+  EXPECT_FALSE(form.close());
+  EXPECT_EQ(message, "Zmiany w projekcie nie zostały zapisane.");
+  form.Emu().ProjectChanged = false;
+  EXPECT_TRUE(form.close());
+}
+
+}  // namespace
+}  // namespace i8085::ui
