@@ -8,6 +8,8 @@ I8085_PACKAGES=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  libcli11-dev
+  nlohmann-json3-dev
   qt6-base-dev
   fonts-dejavu-core
   fonts-dejavu-extra

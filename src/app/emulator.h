@@ -64,6 +64,8 @@ class Emulator {
   bool ProgramLoaded = false;
   bool Running = false;
   int UiState = 0;
+  // How many error stops have been shown: lets a host tell an error stop from a plain message.
+  std::uint64_t ErrorStopCount = 0;
 
   std::array<std::string, 256> PortLog;
 

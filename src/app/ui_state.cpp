@@ -45,6 +45,7 @@ void Emulator::StopRunning() {
 
 void Emulator::ErrorStop(const std::string& message) {
   StopRunning();
+  ++ErrorStopCount;
   host_.ShowMessage(message);
   host_.SetRegisterEditsReadOnly(false);
   SetUiState(UiStopped);

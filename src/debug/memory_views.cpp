@@ -8,8 +8,28 @@ namespace {
 
 constexpr int kViewLines = 24;
 
-std::string MemoryViewLine(const MemoryImage& memory, std::uint16_t address) {
-  return HexWordText(address) + "  " + HexByteText(memory[address].Value);
+// "AAAA  VV". Formatted into the line's own storage: a window is rebuilt at every store into it, so
+// this runs on the step path and must not allocate.
+void FormatMemoryViewLine(std::string& line, const MemoryImage& memory, std::uint16_t address) {
+  const std::uint8_t value = memory[address].Value;
+  line.resize(8);
+  char* text = line.data();
+  text[0] = HexDigitChar(address >> 12u);
+  text[1] = HexDigitChar(address >> 8u);
+  text[2] = HexDigitChar(address >> 4u);
+  text[3] = HexDigitChar(address);
+  text[4] = text[5] = ' ';
+  text[6] = HexDigitChar(value >> 4u);
+  text[7] = HexDigitChar(value);
+}
+
+// Makes the window hold exactly its 24 lines, keeping the strings it already has.
+void FillLines(TextList& view, const MemoryImage& memory, std::uint16_t first) {
+  view.Lines.resize(kViewLines);
+  for (int j = 0; j < kViewLines; ++j) {
+    FormatMemoryViewLine(view.Lines[static_cast<std::size_t>(j)], memory, static_cast<std::uint16_t>(first + j));
+  }
+  view.Selected = -1;
 }
 
 }  // namespace
@@ -42,11 +62,7 @@ bool Emulator::DataViewChanged() const {
 void Emulator::FillDataView(std::uint16_t address) {
   DataViewFirst = address + kViewLines >= 65536 ? static_cast<std::uint16_t>(65536 - kViewLines) : address;
   DataViewLast = static_cast<std::uint16_t>(DataViewFirst + kViewLines - 1);
-  DataView.Lines.clear();
-  for (std::uint32_t a = DataViewFirst; a <= DataViewLast; ++a) {
-    DataView.Lines.push_back(MemoryViewLine(Memory, static_cast<std::uint16_t>(a)));
-  }
-  DataView.Selected = -1;
+  FillLines(DataView, Memory, DataViewFirst);
   host_.ListReset(ListId::DataView);
 }
 
@@ -114,11 +130,7 @@ void Emulator::FollowMemoryOperand() {
 // SP is the last line; the window wraps from FFFFh to 0000h.
 void Emulator::FillStackView() {
   StackViewFirst = static_cast<std::uint16_t>(State.SP - (kViewLines - 1));
-  StackView.Lines.clear();
-  for (int j = 0; j < kViewLines; ++j) {
-    StackView.Lines.push_back(MemoryViewLine(Memory, static_cast<std::uint16_t>(StackViewFirst + j)));
-  }
-  StackView.Selected = -1;
+  FillLines(StackView, Memory, StackViewFirst);
   host_.ListReset(ListId::StackView);
 }
 
@@ -137,11 +149,14 @@ void Emulator::RefreshStackView(bool written) {
   } else {
     StackView.Selected = -1;
     if (written) {
+      // The addresses stay; only a changed byte changes its line.
       for (int j = 0; j < kViewLines; ++j) {
-        std::string line = MemoryViewLine(Memory, static_cast<std::uint16_t>(StackViewFirst + j));
+        const std::uint8_t value = Memory[static_cast<std::uint16_t>(StackViewFirst + j)].Value;
         std::string& shown = StackView.Lines[static_cast<std::size_t>(j)];
-        if (shown != line) {
-          shown = std::move(line);
+        const char high = HexDigitChar(value >> 4u), low = HexDigitChar(value);
+        if (shown[6] != high || shown[7] != low) {
+          shown[6] = high;
+          shown[7] = low;
           host_.ListLineChanged(ListId::StackView, j);
         }
       }

@@ -2,8 +2,6 @@
 
 namespace i8085 {
 
-char HexDigitChar(unsigned value) { return "0123456789ABCDEF"[value & 0xF]; }
-
 std::string HexByteText(std::uint8_t value) {
   return {HexDigitChar(value >> 4), HexDigitChar(value)};
 }

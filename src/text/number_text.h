@@ -9,7 +9,8 @@
 
 namespace i8085 {
 
-char HexDigitChar(unsigned value);              // low 4 bits -> '0'..'9', 'A'..'F'
+// low 4 bits -> '0'..'9', 'A'..'F'
+constexpr char HexDigitChar(unsigned value) { return "0123456789ABCDEF"[value & 0xF]; }
 std::string HexByteText(std::uint8_t value);    // "0A"
 std::string HexWordText(std::uint16_t value);   // "00FF"
 std::string DecByteText(std::uint8_t value);    // "007"

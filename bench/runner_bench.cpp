@@ -1,0 +1,120 @@
+// The speed of the logic without a window: the runner's stepping loop with a 64 KiB listing loaded,
+// a full program load, and the two look-ups every step makes.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "null_host.h"
+#include "text/number_text.h"
+
+namespace i8085::bench {
+namespace {
+
+std::string HexFile(const std::vector<std::uint8_t>& image, const std::string& name) {
+  const auto path = std::filesystem::temp_directory_path() / name;
+  std::ofstream out(path, std::ios::binary);
+  for (std::size_t i = 0; i < image.size(); i += 16) {
+    const std::size_t n = std::min<std::size_t>(16, image.size() - i);
+    unsigned sum = static_cast<unsigned>(n + (i >> 8) + (i & 0xFF));
+    out << ':' << HexByteText(static_cast<std::uint8_t>(n)) << HexWordText(static_cast<std::uint16_t>(i)) << "00";
+    for (std::size_t j = 0; j < n; ++j) {
+      out << HexByteText(image[i + j]);
+      sum += image[i + j];
+    }
+    out << HexByteText(static_cast<std::uint8_t>(-sum)) << "\r\n";
+  }
+  out << ":00000001FF\r\n";
+  return path.string();
+}
+
+// 64 KiB of NOPs: every address is an instruction with its listing line, and PC wraps round.
+const std::string& NopImage() {
+  static const std::string path = HexFile(std::vector<std::uint8_t>(65536, 0x00), "i8085-bench-nops.hex");
+  return path;
+}
+
+// A loop of register and memory instructions at 0000h, the rest of memory loaded data bytes.
+const std::string& MixedImage() {
+  static const std::string path = [] {
+    std::vector<std::uint8_t> image = {
+        0x21, 0x00, 0x80,  // lxi h,8000h
+        0x7E,              // loop: mov a,m
+        0x80,              // add b
+        0x34,              // inr m
+        0x77,              // mov m,a
+        0xA9,              // xra c
+        0x0C,              // inr c
+        0xF5,              // push psw
+        0xF1,              // pop psw
+        0x2C,              // inr l: stays within 8000h..80FFh
+        0xC3, 0x03, 0x00,  // jmp loop
+    };
+    for (std::size_t a = image.size(); a < 65536; ++a) image.push_back(static_cast<std::uint8_t>(a * 7));
+    return HexFile(image, "i8085-bench-mixed.hex");
+  }();
+  return path;
+}
+
+struct Machine {
+  NullHost host;
+  Emulator emu{host};
+  explicit Machine(const std::string& hexFile) {
+    host.emulator = &emu;
+    emu.SetRandomSeed(1);
+    emu.Project.RomCount = 1;
+    emu.Project.RomRanges[0] = {0x0000, 0x3FFF};
+    emu.Project.RamCount = 1;
+    emu.Project.RamRanges[0] = {0x4000, 0xFFFF};
+    emu.LoadProgram(hexFile);
+    emu.State.SP = 0xF000;
+    emu.RunButtonClick();
+  }
+};
+
+// The runner's loop: one timer tick per step, as free running does.
+void RunSteps(benchmark::State& state, const std::string& hexFile) {
+  Machine m(hexFile);
+  for (auto _ : state) {
+    m.emu.GeneralTimerTimer();
+    if (!m.emu.Running) state.SkipWithError("the run stopped");
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["listing_lines"] = static_cast<double>(m.emu.Listing.Lines.size());
+}
+
+void BM_RunNopLoop(benchmark::State& state) { RunSteps(state, NopImage()); }
+BENCHMARK(BM_RunNopLoop);
+
+void BM_RunMixedLoop(benchmark::State& state) { RunSteps(state, MixedImage()); }
+BENCHMARK(BM_RunMixedLoop);
+
+void BM_LoadProgramFullImage(benchmark::State& state) {
+  Machine m(MixedImage());
+  for (auto _ : state) m.emu.LoadProgram(MixedImage());
+}
+BENCHMARK(BM_LoadProgramFullImage)->Unit(benchmark::kMillisecond);
+
+void BM_ShowDataAt(benchmark::State& state) {
+  Machine m(NopImage());
+  std::uint16_t address = 0x8000;
+  for (auto _ : state) {
+    m.emu.ShowDataAt(address);
+    address = static_cast<std::uint16_t>(address + 5);  // mostly highlights, a rebuild every few calls
+  }
+}
+BENCHMARK(BM_ShowDataAt);
+
+void BM_SelectListingLine(benchmark::State& state) {
+  Machine m(NopImage());
+  std::uint16_t address = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(m.emu.SelectListingLine(address));
+    address = static_cast<std::uint16_t>(address + 7919);
+  }
+}
+BENCHMARK(BM_SelectListingLine);
+
+}  // namespace
+}  // namespace i8085::bench

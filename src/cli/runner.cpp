@@ -1,0 +1,306 @@
+#include "cli/runner.h"
+
+#include <deque>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "app/emulator.h"
+#include "app/host.h"
+#include "loader/listing_text.h"
+#include "platform/file_io.h"
+#include "text/number_text.h"
+
+namespace i8085::cli {
+
+namespace {
+
+constexpr const char* kSourceNames[kRequestSourceCount] = {"TRAP", "RST1", "RST2",   "RST3",   "RST4",  "RST5",
+                                                            "RST6", "RST7", "RST5_5", "RST6_5", "RST7_5"};
+constexpr const char* kInputCaption = "Wczytanie danych z portu: ";
+
+// Records every message, answers every question as the options say, shows nothing.
+class RunnerHost : public Host {
+ public:
+  RunnerHost(const RunOptions& options, std::ostream& err) : options_(options), err_(err) {
+    for (const auto& [port, values] : options.Inputs) inputs_[port] = {values.begin(), values.end()};
+  }
+
+  void Attach(const Emulator& emulator) { emulator_ = &emulator; }
+
+  std::vector<std::string> Messages;
+  // The first error stop of the step in progress, if any.
+  std::optional<std::string> FirstErrorStop;
+  bool InputRanOut = false;
+  // The data-area question was answered Yes: the code was traced and the run goes on.
+  bool Disassembled = false;
+
+  void StartStep() {
+    FirstErrorStop.reset();
+    InputRanOut = false;
+    Disassembled = false;
+  }
+
+  void NotifyRegister(Reg) override {}
+  void NotifyFlags() override {}
+  void NotifyInterruptState() override {}
+  void ListReset(ListId) override {}
+  void ListLineChanged(ListId, int) override {}
+  void ListSelectionChanged(ListId) override {}
+  void SetButtonEnabled(ButtonId, bool) override {}
+  void SetRegisterEditsReadOnly(bool) override {}
+  void SetRequestButtonEnabled(InterruptSource, bool) override {}
+  void SetTimerEnabled(bool) override {}
+  void Terminate() override {}
+  // No flag box is ever edited: the flags are what the machine holds.
+  FlagSet FetchFlagEdits() override { return emulator_->State.Flags(); }
+  bool InOutPauseChecked() override { return options_.OutPause; }
+
+  void ShowMessage(const std::string& text) override {
+    Messages.push_back(text);
+    err_ << text << '\n';
+    err_.flush();
+    if (emulator_->ErrorStopCount != seenErrorStops_) {
+      seenErrorStops_ = emulator_->ErrorStopCount;
+      if (!FirstErrorStop) FirstErrorStop = text;
+    }
+  }
+
+  bool AskYesNo(const std::string& caption, const std::string&) override {
+    Disassembled = caption == "Próba wykonania programu z obszaru danych" && options_.Disassemble;
+    return Disassembled;
+  }
+
+  // The port input dialog takes the next answer given for its port; with none left it is cancelled.
+  bool InputQuery(const std::string& caption, const std::string&, std::string& text) override {
+    if (caption.rfind(kInputCaption, 0) != 0) return false;
+    const auto port = static_cast<std::uint8_t>(HexTextValue(caption.substr(std::string(kInputCaption).size(), 2)));
+    auto& queue = inputs_[port];
+    if (queue.empty()) {
+      InputRanOut = true;
+      return false;
+    }
+    text = queue.front();
+    queue.pop_front();
+    return true;
+  }
+
+  std::optional<ElementKind> AskElementKind() override { return std::nullopt; }
+  bool AskInterruptConfig(std::array<bool, kInterruptSourceCount>&) override { return false; }
+  std::optional<std::string> AskOpenFileName(const std::string&) override { return std::nullopt; }
+  void ShowTextView(const std::vector<std::string>&) override {}
+
+ private:
+  const RunOptions& options_;
+  std::ostream& err_;
+  const Emulator* emulator_ = nullptr;
+  std::map<std::uint8_t, std::deque<std::string>> inputs_;
+  std::uint64_t seenErrorStops_ = 0;
+};
+
+const char* StopName(StopReason reason) {
+  switch (reason) {
+    case StopReason::Hlt: return "hlt";
+    case StopReason::Error: return "error";
+    case StopReason::Steps: return "steps";
+    case StopReason::Input: return "input";
+  }
+  return "";
+}
+
+nlohmann::ordered_json ResultJson(const Emulator& emu, const RunnerHost& host, const RunOptions& options,
+                                  StopReason stop, const std::string& message, std::uint64_t steps) {
+  const auto& s = emu.State;
+  nlohmann::ordered_json result;
+  result["stop"] = StopName(stop);
+  result["message"] = message;
+  result["steps"] = steps;
+  result["registers"] = {{"PC", HexWordText(s.PC)}, {"SP", HexWordText(s.SP)}, {"A", HexByteText(s.A)},
+                         {"B", HexByteText(s.B)},   {"C", HexByteText(s.C)},   {"D", HexByteText(s.D)},
+                         {"E", HexByteText(s.E)},   {"H", HexByteText(s.H)},   {"L", HexByteText(s.L)},
+                         {"F", HexByteText(s.F)}};
+  result["flags"] = {{"S", int(s.SignumFlag)}, {"Z", int(s.ZeroFlag)},     {"UI", int(s.UIFlag)},
+                     {"AC", int(s.AuxCarryFlag)}, {"P", int(s.ParityFlag)}, {"V", int(s.OverflowFlag)},
+                     {"CY", int(s.CarryFlag)}};
+  nlohmann::ordered_json pending = nlohmann::ordered_json::array();
+  for (int i = 0; i < kRequestSourceCount; ++i) {
+    if (s.IntRequest[static_cast<std::size_t>(i)]) pending.push_back(kSourceNames[i]);
+  }
+  result["interrupts"] = {{"IE", int(s.IntEnabled)},   {"M5_5", int(s.RST55Masked)}, {"M6_5", int(s.RST65Masked)},
+                          {"M7_5", int(s.RST75Masked)}, {"pending", pending},         {"SOD", int(s.SODLine)},
+                          {"SID", int(s.SIDLine)}};
+  result["messages"] = host.Messages;
+  nlohmann::ordered_json ports = nlohmann::ordered_json::object();
+  for (int port = 0; port < 256; ++port) {
+    const auto& log = emu.PortLog[static_cast<std::size_t>(port)];
+    if (!log.empty()) ports[HexByteText(static_cast<std::uint8_t>(port))] = log;
+  }
+  result["ports"] = ports;
+  nlohmann::ordered_json calls = nlohmann::ordered_json::array();
+  const int stored = std::min<int>(emu.CallQueueCount, CallQueueCapacity);
+  for (int i = 0; i < stored; ++i) {
+    const auto& entry = emu.CallQueue[static_cast<std::size_t>(i)];
+    calls.push_back({{"from", HexWordText(entry.FromAddress)},
+                     {"to", HexWordText(entry.TargetAddress)},
+                     {"kind", entry.CallKind}});
+  }
+  result["calls"] = calls;
+  nlohmann::ordered_json memory = nlohmann::ordered_json::object();
+  for (const auto& [from, to] : options.Dumps) {
+    std::string bytes;
+    for (std::uint32_t a = from; a <= to; ++a) bytes += HexByteText(emu.Memory[a].Value);
+    memory[HexWordText(from)] = bytes;
+  }
+  result["memory"] = memory;
+  return result;
+}
+
+void PrintPlain(const nlohmann::ordered_json& result, std::ostream& out) {
+  out << "stop: " << result["stop"].get<std::string>() << '\n';
+  if (!result["message"].get<std::string>().empty()) out << "message: " << result["message"].get<std::string>() << '\n';
+  out << "steps: " << result["steps"].get<std::uint64_t>() << '\n';
+  out << "registers:";
+  for (const auto& [name, value] : result["registers"].items()) out << ' ' << name << '=' << value.get<std::string>();
+  out << "\nflags:";
+  for (const auto& [name, value] : result["flags"].items()) out << ' ' << name << '=' << value.get<int>();
+  const auto& interrupts = result["interrupts"];
+  out << "\ninterrupts: IE=" << interrupts["IE"].get<int>() << " M5_5=" << interrupts["M5_5"].get<int>()
+      << " M6_5=" << interrupts["M6_5"].get<int>() << " M7_5=" << interrupts["M7_5"].get<int>() << " pending=";
+  for (const auto& source : interrupts["pending"]) out << source.get<std::string>() << ' ';
+  out << "SOD=" << interrupts["SOD"].get<int>() << " SID=" << interrupts["SID"].get<int>() << '\n';
+  for (const auto& [port, log] : result["ports"].items()) out << "port " << port << ": " << log.get<std::string>() << '\n';
+  for (const auto& call : result["calls"]) {
+    out << "call " << call["from"].get<std::string>() << " -> " << call["to"].get<std::string>() << " kind "
+        << call["kind"].get<int>() << '\n';
+  }
+  for (const auto& [address, bytes] : result["memory"].items()) {
+    out << "memory " << address << ": " << bytes.get<std::string>() << '\n';
+  }
+}
+
+}  // namespace
+
+int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  RunnerHost host(options, err);
+  Emulator emu(host);
+  host.Attach(emu);
+  emu.SetRandomSeed(options.Seed ? *options.Seed : std::random_device{}());
+  emu.FormCreate();
+
+  emu.ProjectFileName = options.ProjectFile;
+  emu.ReadProjectFile(options.ProjectFile);
+  if (emu.UiState != UiProjectOpen) return kExitUsage;  // the message is on err already
+  for (const auto& [step, source] : options.Raises) {
+    if (!emu.Project.Available(source)) {
+      err << "--raise: the project does not support " << kSourceNames[static_cast<int>(source)] << '\n';
+      return kExitUsage;
+    }
+  }
+  emu.OpenHexButtonClick();
+  if (!emu.ProgramLoaded) return kExitUsage;
+
+  if (options.Listing) {
+    for (const auto& line : emu.Listing.Lines) out << line << '\n';
+    return 0;
+  }
+  if (options.SaveListing) {
+    if (const int error = WriteFileReplacing(*options.SaveListing, ListingFileText(emu.Memory)); error != 0) {
+      err << "Jakiś problem z otwarciem pliku: " << *options.SaveListing << '\n';
+      return kExitUsage;
+    }
+    return 0;
+  }
+  for (std::uint16_t address : options.Breaks) {
+    const auto line = std::find_if(emu.Listing.Lines.begin(), emu.Listing.Lines.end(), [address](const auto& l) {
+      return l.rfind(HexWordText(address), 0) == 0;
+    });
+    if (line == emu.Listing.Lines.end()) {
+      err << "--break: address " << HexWordText(address) << " has no listing line\n";
+      return kExitUsage;
+    }
+    emu.ListSelectedByUser(ListId::Listing, static_cast<int>(line - emu.Listing.Lines.begin()));
+    if (!emu.Memory[address].BreakPoint) emu.DisAsmListBoxDblClick();
+  }
+  emu.SIDCheckBoxClick(options.Sid);
+
+  emu.RunButtonClick();
+  std::uint64_t steps = 0;
+  StopReason stop = StopReason::Steps;
+  std::string message;
+  while (emu.Running && steps < options.Steps) {
+    for (const auto& [step, source] : options.Raises) {
+      if (step == steps + 1) emu.RaiseRequest(source);
+    }
+    host.StartStep();
+    emu.GeneralTimerTimer();
+    ++steps;
+    if (host.FirstErrorStop) {
+      message = *host.FirstErrorStop;
+      stop = message == "Wykonanie instrukcji HLT" ? StopReason::Hlt : StopReason::Error;
+      break;
+    }
+    if (host.InputRanOut) {
+      stop = StopReason::Input;
+      break;
+    }
+    if (host.Disassembled) emu.RunButtonClick();  // the question stopped free running
+  }
+
+  const auto result = ResultJson(emu, host, options, stop, message, steps);
+  if (options.Json) {
+    out << result.dump() << '\n';
+  } else {
+    PrintPlain(result, out);
+  }
+  switch (stop) {
+    case StopReason::Hlt: return kExitHlt;
+    case StopReason::Error: return kExitError;
+    case StopReason::Steps: return kExitSteps;
+    case StopReason::Input: return kExitInput;
+  }
+  return kExitError;
+}
+
+std::optional<std::uint16_t> ParseHexAddress(const std::string& text) {
+  if (text.empty() || text.size() > 4 || !IsHexText(text)) return std::nullopt;
+  return HexTextValue(text);
+}
+
+std::optional<std::pair<std::uint8_t, std::vector<std::string>>> ParseInputOption(const std::string& text) {
+  const auto equals = text.find('=');
+  if (equals != 2 || !IsHexText(text.substr(0, 2))) return std::nullopt;
+  std::vector<std::string> values;
+  std::string rest = text.substr(3);
+  std::size_t start = 0;
+  for (;;) {
+    const auto comma = rest.find(',', start);
+    values.push_back(rest.substr(start, comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return std::make_pair(static_cast<std::uint8_t>(HexTextValue(text.substr(0, 2))), values);
+}
+
+std::optional<std::pair<std::uint64_t, InterruptSource>> ParseRaiseOption(const std::string& text) {
+  const auto colon = text.find(':');
+  if (colon == std::string::npos || colon == 0) return std::nullopt;
+  const std::string number = text.substr(0, colon);
+  if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 18) return std::nullopt;
+  const std::uint64_t step = std::stoull(number);
+  if (step == 0) return std::nullopt;
+  const std::string name = text.substr(colon + 1);
+  for (int i = 0; i < kRequestSourceCount; ++i) {
+    if (name == kSourceNames[i]) return std::make_pair(step, static_cast<InterruptSource>(i));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::pair<std::uint16_t, std::uint16_t>> ParseDumpOption(const std::string& text) {
+  const auto colon = text.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  const auto from = ParseHexAddress(text.substr(0, colon));
+  const auto to = ParseHexAddress(text.substr(colon + 1));
+  if (!from || !to || *to < *from) return std::nullopt;
+  return std::make_pair(*from, *to);
+}
+
+}  // namespace i8085::cli

@@ -1,0 +1,51 @@
+#pragma once
+// The headless runner: reads a project, loads its program and runs it exactly like free running
+// without the timer, answering the questions a user would answer from options.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/machine_state.h"
+
+namespace i8085::cli {
+
+struct RunOptions {
+  std::string ProjectFile;
+  std::uint64_t Steps = 1000000;
+  std::map<std::uint8_t, std::vector<std::string>> Inputs;  // answers per port, as typed
+  std::vector<std::pair<std::uint64_t, InterruptSource>> Raises;  // (1-based step, source)
+  bool Sid = false;
+  bool OutPause = false;
+  bool Disassemble = false;
+  std::vector<std::uint16_t> Breaks;
+  std::optional<std::uint32_t> Seed;
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> Dumps;
+  bool Listing = false;
+  std::optional<std::string> SaveListing;
+  bool Json = false;
+};
+
+enum class StopReason { Hlt, Error, Steps, Input };
+
+// Exit statuses of the runner.
+inline constexpr int kExitHlt = 0;
+inline constexpr int kExitError = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitSteps = 3;
+inline constexpr int kExitInput = 4;
+
+// Runs the project as the options say. Messages go to `err` as they happen; the result (or the
+// listing) to `out`. Returns the exit status.
+int Run(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+// Parses "PP=V[,V...]", "N:SOURCE", "FROM:TO" and hex addresses; empty on a malformed text.
+std::optional<std::pair<std::uint8_t, std::vector<std::string>>> ParseInputOption(const std::string& text);
+std::optional<std::pair<std::uint64_t, InterruptSource>> ParseRaiseOption(const std::string& text);
+std::optional<std::pair<std::uint16_t, std::uint16_t>> ParseDumpOption(const std::string& text);
+std::optional<std::uint16_t> ParseHexAddress(const std::string& text);
+
+}  // namespace i8085::cli

@@ -1,0 +1,615 @@
+// The headless runner through Run(): what a run reports, how the options answer the questions a
+// user would answer, and the listing outputs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/project_files.h"
+#include "cli/runner.h"
+#include "support/emulator_fixture.h"
+
+namespace i8085::testing {
+namespace {
+
+using cli::RunOptions;
+using nlohmann::json;
+using Strings = std::vector<std::string>;
+
+const std::string kHltMessage = "Wykonanie instrukcji HLT";
+
+struct Outcome {
+  int Exit = -1;
+  std::string Out, Err;
+  json Result;  // stdout parsed, for runs that ran
+};
+
+Outcome RunCaptured(const RunOptions& options) {
+  std::ostringstream out, err;
+  Outcome outcome;
+  outcome.Exit = cli::Run(options, out, err);
+  outcome.Out = out.str();
+  outcome.Err = err.str();
+  return outcome;
+}
+
+// Runs with JSON output; stdout must be exactly one JSON document.
+Outcome RunJson(RunOptions options) {
+  options.Json = true;
+  Outcome outcome = RunCaptured(options);
+  if (outcome.Exit != 2) outcome.Result = json::parse(outcome.Out);
+  return outcome;
+}
+
+json Call(const std::string& from, const std::string& to, int kind) {
+  return json{{"from", from}, {"to", to}, {"kind", kind}};
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  std::string Project(const std::vector<Chunk>& chunks, const std::string& machine = kPlainMachine) {
+    return WriteProject(dir, chunks, machine);
+  }
+
+  TempDir dir;
+};
+
+// ---------------------------------------------------------------- the result object
+
+TEST_F(RunnerTest, JsonResultHasEveryKeyWithHexStringsAndIntegerFlags) {
+  const auto project = Project({{0x0000,
+                                 {0x31, 0x34, 0x12,   // lxi sp,1234h
+                                  0x01, 0xBC, 0x0A,   // lxi b,0ABCh
+                                  0x11, 0xEF, 0xCD,   // lxi d,0CDEFh
+                                  0x21, 0x01, 0x80,   // lxi h,8001h
+                                  0x3E, 0x5A,         // mvi a,5Ah
+                                  0x37,               // stc
+                                  0x76}}});           // hlt
+  const auto run = RunJson({.ProjectFile = project, .Seed = 1});
+  const json& r = run.Result;
+  ASSERT_TRUE(r.is_object());
+
+  std::set<std::string> keys;
+  for (const auto& [key, value] : r.items()) keys.insert(key);
+  EXPECT_EQ(keys, (std::set<std::string>{"stop", "message", "steps", "registers", "flags", "interrupts", "messages",
+                                         "ports", "calls", "memory"}));
+
+  EXPECT_EQ(r["stop"], "hlt");
+  EXPECT_EQ(r["message"], kHltMessage);
+  ASSERT_TRUE(r["steps"].is_number_integer());
+  EXPECT_EQ(r["steps"], 7);
+  EXPECT_EQ(r["registers"], (json{{"PC", "000F"}, {"SP", "1234"}, {"A", "5A"}, {"B", "0A"}, {"C", "BC"},
+                                  {"D", "CD"}, {"E", "EF"}, {"H", "80"}, {"L", "01"}, {"F", "01"}}));
+  EXPECT_EQ(r["flags"], (json{{"S", 0}, {"Z", 0}, {"UI", 0}, {"AC", 0}, {"P", 0}, {"V", 0}, {"CY", 1}}));
+  for (const auto& [name, value] : r["flags"].items()) EXPECT_TRUE(value.is_number_integer()) << name;
+  EXPECT_EQ(r["interrupts"], (json{{"IE", 0}, {"M5_5", 1}, {"M6_5", 1}, {"M7_5", 1}, {"pending", json::array()},
+                                   {"SOD", 0}, {"SID", 0}}));
+  EXPECT_EQ(r["messages"], json(Strings{kHltMessage}));
+  EXPECT_EQ(r["ports"], json::object());
+  EXPECT_EQ(r["calls"], json::array());
+  EXPECT_EQ(r["memory"], json::object());
+  EXPECT_EQ(run.Exit, 0);
+}
+
+TEST_F(RunnerTest, PlainTextNamesTheStopTheMessageTheStepsTheRegistersAndThePorts) {
+  const auto project = Project({{0x0000, {0x3E, 0x48,    // mvi a,48h
+                                          0xD3, 0x01,    // out 01h
+                                          0x76}}});      // hlt
+  RunOptions options{.ProjectFile = project, .Dumps = {{0x0000, 0x0001}}};
+  const auto run = RunCaptured(options);
+  EXPECT_EQ(run.Exit, 0);
+
+  Strings lines;
+  std::istringstream in(run.Out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  auto lineStarting = [&lines](const std::string& prefix) {
+    const auto it = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.rfind(prefix, 0) == 0; });
+    return it == lines.end() ? std::string("(none)") : *it;
+  };
+  EXPECT_EQ(lineStarting("stop:"), "stop: hlt");
+  EXPECT_EQ(lineStarting("message:"), "message: " + kHltMessage);
+  EXPECT_EQ(lineStarting("steps:"), "steps: 3");
+  const std::string registers = lineStarting("registers:");
+  for (const char* shown : {"PC=0004", "SP=0000", "A=48"}) EXPECT_NE(registers.find(shown), std::string::npos) << shown;
+  EXPECT_NE(lineStarting("port 01").find("O:48[H] "), std::string::npos);
+  EXPECT_NE(lineStarting("memory 0000").find("3E48"), std::string::npos);
+  EXPECT_EQ(run.Out.find('{'), std::string::npos) << "plain text, not JSON";
+}
+
+// ---------------------------------------------------------------- how a run ends
+
+TEST_F(RunnerTest, StepLimitEndsTheRunWithExit3) {
+  const auto project = Project({{0x0000, {0xC3, 0x00, 0x00}}});  // jmp 0000h, forever
+  for (const std::uint64_t limit : {0u, 1u, 7u}) {
+    SCOPED_TRACE(limit);
+    const auto run = RunJson({.ProjectFile = project, .Steps = limit});
+    EXPECT_EQ(run.Exit, 3);
+    EXPECT_EQ(run.Result["stop"], "steps");
+    EXPECT_EQ(run.Result["message"], "");
+    EXPECT_EQ(run.Result["steps"], limit);
+    EXPECT_EQ(run.Result["registers"]["PC"], "0000");
+  }
+}
+
+// Every error stop other than HLT ends the run with exit 1 and its own text; the refused step counts.
+TEST_F(RunnerTest, ErrorStopsEndTheRunWithTheirMessage) {
+  const std::string narrow = "ROM:0000:0FFF\r\nRAM:8000:8FFF\r\nIO:00:1F\r\n";
+  struct Case {
+    const char* name;
+    std::string machine;
+    std::vector<std::uint8_t> code;  // at 0000h
+    std::string message;
+    int steps;
+    std::string pc;
+  };
+  const Case cases[] = {
+      {"write into ROM", kPlainMachine, {0x32, 0x00, 0x01, 0x76},  // sta 0100h
+       "Zapis danych w obszar inny niż pamięć RAM: adres=0100", 1, "0003"},
+      {"read outside memory", narrow, {0x3A, 0x00, 0x40, 0x76},  // lda 4000h
+       "Odczyt danych spoza obszaru pamięci: adres=4000", 1, "0003"},
+      {"port outside the project", kPlainMachine, {0x3E, 0x01, 0xD3, 0x80, 0x76},  // mvi a,1; out 80h
+       "Operacja z portem spoza dopuszczalnych: adres=80", 2, "0004"},
+      {"jump out of the code", kPlainMachine, {0xC3, 0x00, 0x40},  // jmp 4000h
+       "Program totalnie trafił w krzaki.", 1, "4000"},
+      {"jump into an instruction", kPlainMachine, {0x21, 0x01, 0x00, 0xE9},  // lxi h,0001h; pchl
+       "Na adresie 0000 znajduje się instrukcja: lxi h,00001h   ; 00001\r\nPC wskazuje na jej środek [0001]", 2,
+       "0001"},
+      {"code outside memory", "ROM:0100:0FFF\r\n", {0x00, 0x76}, "Program się chyba zgubił.", 1, "0000"},
+      {"RSTV not supported", kPlainMachine, {0xCB, 0x76}, "Nie określono obsługi przerwań od wskaźnika V.", 1,
+       "0001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = RunJson({.ProjectFile = WriteProject(dir, {{0x0000, c.code}}, c.machine)});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_EQ(run.Result["stop"], "error");
+    EXPECT_EQ(run.Result["message"], c.message);
+    EXPECT_EQ(run.Result["messages"], json(Strings{c.message}));
+    EXPECT_EQ(run.Result["steps"], c.steps);
+    EXPECT_EQ(run.Result["registers"]["PC"], c.pc);
+  }
+}
+
+// A step with two refused accesses: the run's message is the first, both are in the messages.
+TEST_F(RunnerTest, MessageIsTheFirstErrorStopOfTheFinalStep) {
+  const auto project = Project({{0x0000, {0x21, 0x00, 0x40,   // lxi h,4000h
+                                          0x34,               // inr m: read and write outside memory
+                                          0x76}}},
+                               "ROM:0000:0FFF\r\n");
+  const auto run = RunJson({.ProjectFile = project});
+  const std::string read = "Odczyt danych spoza obszaru pamięci: adres=4000";
+  const std::string write = "Zapis danych w obszar inny niż pamięć RAM: adres=4000";
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_EQ(run.Result["stop"], "error");
+  EXPECT_EQ(run.Result["message"], read);
+  EXPECT_EQ(run.Result["messages"], json(Strings{read, write}));
+  EXPECT_EQ(run.Result["steps"], 2);
+}
+
+// The load's warning is a message but not the error stop; stderr gets every message in order.
+TEST_F(RunnerTest, LoadWarningsAreMessagesPrintedToStderrBeforeTheRunsOwn) {
+  const auto project = Project({{0x0000, {0x76}}}, kPlainMachine + "TRAP:\r\n");  // 0024h holds nothing
+  const auto run = RunJson({.ProjectFile = project});
+  const std::string warning = "Brak obsługi przerwania typu TRAP";
+  EXPECT_EQ(run.Exit, 0);
+  EXPECT_EQ(run.Result["stop"], "hlt");
+  EXPECT_EQ(run.Result["message"], kHltMessage);
+  EXPECT_EQ(run.Result["messages"], json(Strings{warning, kHltMessage}));
+  EXPECT_EQ(run.Err, warning + "\n" + kHltMessage + "\n");
+}
+
+TEST_F(RunnerTest, UnreadableProjectOrProgramIsExit2WithTheReadErrorAndNoResult) {
+  const auto missingProject = RunJson({.ProjectFile = dir.Path("none.MEM")});
+  EXPECT_EQ(missingProject.Exit, 2);
+  EXPECT_EQ(missingProject.Out, "");
+  EXPECT_EQ(missingProject.Err.rfind("Error: ", 0), 0u) << missingProject.Err;
+
+  WriteFileBytes(dir.Path("nohex.MEM"), "HEX:" + dir.Path("none.hex") + "\r\n" + kPlainMachine + "END\r\n");
+  const auto missingProgram = RunJson({.ProjectFile = dir.Path("nohex.MEM")});
+  EXPECT_EQ(missingProgram.Exit, 2);
+  EXPECT_EQ(missingProgram.Out, "");
+  EXPECT_EQ(missingProgram.Err.rfind("Error: ", 0), 0u) << missingProgram.Err;
+}
+
+// ---------------------------------------------------------------- ports
+
+TEST_F(RunnerTest, InputValuesAreTypedAnswersInOrderAndOutputIsLogged) {
+  std::vector<std::uint8_t> code;
+  for (int i = 0; i < 4; ++i) code.insert(code.end(), {0xDB, 0x00, 0xD3, 0x10});  // in 00h; out 10h
+  code.push_back(0x76);
+  const auto project = Project({{0x0000, code}});
+  // Decimal, a rejected hex text without its suffix, hex with H, empty (0), and 300 cut to 2Ch.
+  const auto run = RunJson({.ProjectFile = project, .Inputs = {{0x00, {"12", "1F", "7eH", "", "300"}}}});
+  EXPECT_EQ(run.Exit, 0);
+  EXPECT_EQ(run.Result["ports"], (json{{"00", "I:0C I:7E[~] I:00 I:2C[,] "}, {"10", "O:0C O:7E[~] O:00 O:2C[,] "}}));
+  EXPECT_EQ(run.Result["messages"], json(Strings{"Błędna postać liczby: 1F", kHltMessage}));
+  EXPECT_EQ(run.Result["registers"]["A"], "2C");
+  EXPECT_EQ(run.Result["steps"], 9);
+}
+
+// Each port has its own answers; a port without answers left gets FFh, logged, and the run ends there.
+TEST_F(RunnerTest, InputRunningOutEndsTheRunAfterThatStepWithExit4) {
+  const auto project = Project({{0x0000, {0xDB, 0x01,    // in 01h
+                                          0xDB, 0x00,    // in 00h
+                                          0xDB, 0x00,    // in 00h: its last answer is rejected, none left
+                                          0xDB, 0x00,    // in 00h
+                                          0x76}}});
+  const auto run = RunJson({.ProjectFile = project, .Inputs = {{0x00, {"5", "zz"}}, {0x01, {"7"}}}});
+  EXPECT_EQ(run.Exit, 4);
+  EXPECT_EQ(run.Result["stop"], "input");
+  EXPECT_EQ(run.Result["message"], "");
+  EXPECT_EQ(run.Result["steps"], 3);
+  EXPECT_EQ(run.Result["registers"]["PC"], "0006");
+  EXPECT_EQ(run.Result["registers"]["A"], "FF");
+  EXPECT_EQ(run.Result["ports"], (json{{"00", "I:05 I:FF "}, {"01", "I:07 "}}));
+  EXPECT_EQ(run.Result["messages"], json(Strings{"Błędna postać liczby: zz"}));
+}
+
+// The IN at 0007h is followed by an operand byte of the earlier traced mvi at 0008h, so the step
+// whose IN found no answer also ends in the PC check's error stop: that error ends the run.
+TEST_F(RunnerTest, ErrorStopInTheStepWhereInputRanOutMakesItAnError) {
+  const auto project = Project({{0x0000, {0xCA, 0x08, 0x00,    // jz 0008h (traced first, not taken)
+                                          0xC3, 0x07, 0x00}},  // jmp 0007h
+                                {0x0007, {0xDB,                // in 06h, its port byte the mvi's opcode
+                                          0x06, 0x05,          // mvi b,05h
+                                          0x76}}});
+  const auto run = RunJson({.ProjectFile = project});
+  const std::string midInstruction =
+      "Na adresie 0007 znajduje się instrukcja: in 006h   ; 006\r\nPC wskazuje na jej środek [0009]";
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_EQ(run.Result["stop"], "error");
+  EXPECT_EQ(run.Result["message"], midInstruction);
+  EXPECT_EQ(run.Result["steps"], 3);
+  EXPECT_EQ(run.Result["ports"], (json{{"06", "I:FF "}}));
+}
+
+TEST_F(RunnerTest, OutPauseShowsAMessageAtEveryOut) {
+  const auto project = Project({{0x0000, {0x3E, 0x48, 0xD3, 0x01,    // mvi a,48h; out 01h
+                                          0x3E, 0x69, 0xD3, 0x01,    // mvi a,69h; out 01h
+                                          0x76}}});
+  struct Case {
+    bool outPause;
+    Strings messages;
+  };
+  const Case cases[] = {
+      {false, {kHltMessage}},
+      {true, {"Zapis do portu 01 bajtu 48", "Zapis do portu 01 bajtu 69", kHltMessage}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outPause);
+    const auto run = RunJson({.ProjectFile = project, .OutPause = c.outPause});
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_EQ(run.Result["stop"], "hlt");
+    EXPECT_EQ(run.Result["messages"], json(c.messages));
+    EXPECT_EQ(run.Result["ports"], (json{{"01", "O:48[H] O:69[i] "}}));
+    std::string printed;
+    for (const auto& m : c.messages) printed += m + "\n";
+    EXPECT_EQ(run.Err, printed);
+  }
+}
+
+// ---------------------------------------------------------------- interrupts
+
+// A TRAP whose handler halts, entered inside a subroutine; each row raises it before another step.
+class RaiseTest : public RunnerTest {
+ protected:
+  std::string InterruptProject() {
+    return Project({{0x0000, {0x31, 0x00, 0x00,    // lxi sp,0000h
+                              0xCD, 0x00, 0x01,    // call 0100h
+                              0x76}},              // hlt
+                    {0x0008, {0xC9}},              // RST1: ret
+                    {0x0024, {0x76}},              // TRAP: hlt
+                    {0x002C, {0xC9}},              // RST5_5: ret
+                    {0x003C, {0xC9}},              // RST7_5: ret
+                    {0x0100, {0x00, 0x00, 0xC9}}},  // nop; nop; ret
+                   kPlainMachine + "TRAP:\r\nRST1:\r\nRST5.5:\r\nRST7.5:\r\n");
+  }
+};
+
+TEST_F(RaiseTest, TrapIsEnteredJustBeforeTheNamedStepAndTheEntryCountsAsAStep) {
+  const auto project = InterruptProject();
+  struct Case {
+    std::uint64_t step;
+    json calls;
+    std::string sp;
+  };
+  const Case cases[] = {
+      {1, json::array({Call("0000", "0024", 1)}), "FFFE"},
+      {3, json::array({Call("0003", "0100", 0), Call("0100", "0024", 1)}), "FFFC"},
+      {4, json::array({Call("0003", "0100", 0), Call("0101", "0024", 1)}), "FFFC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    const auto run = RunJson({.ProjectFile = project, .Raises = {{c.step, InterruptSource::TRAP}}});
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_EQ(run.Result["stop"], "hlt");
+    EXPECT_EQ(run.Result["steps"], c.step + 1);  // the entry, then the handler's hlt
+    EXPECT_EQ(run.Result["registers"]["PC"], "0024");
+    EXPECT_EQ(run.Result["registers"]["SP"], c.sp);
+    EXPECT_EQ(run.Result["calls"], c.calls);
+    EXPECT_EQ(run.Result["interrupts"]["pending"], json::array());
+  }
+}
+
+TEST_F(RaiseTest, EntryPushesTheInterruptedAddress) {
+  const auto run = RunJson({.ProjectFile = InterruptProject(),
+                            .Raises = {{4, InterruptSource::TRAP}},
+                            .Dumps = {{0xFFFC, 0xFFFF}}});
+  // The return address 0101h on top of the subroutine's 0006h.
+  EXPECT_EQ(run.Result["memory"], (json{{"FFFC", "01010600"}}));
+}
+
+TEST_F(RaiseTest, RequestsThatAreNotAcceptedStayPendingInSourceOrder) {
+  const auto run = RunJson({.ProjectFile = InterruptProject(),
+                            .Steps = 2,
+                            .Raises = {{1, InterruptSource::RST7_5}, {2, InterruptSource::RST1},
+                                       {1, InterruptSource::RST5_5}}});
+  EXPECT_EQ(run.Exit, 3);
+  EXPECT_EQ(run.Result["interrupts"]["pending"], json::array({"RST1", "RST5_5", "RST7_5"}));
+  EXPECT_EQ(run.Result["interrupts"]["IE"], 0);
+  EXPECT_EQ(run.Result["calls"], json::array({Call("0003", "0100", 0)}));
+}
+
+TEST_F(RaiseTest, RaiseAfterTheLastStepChangesNothing) {
+  const auto run = RunJson({.ProjectFile = InterruptProject(), .Steps = 3, .Raises = {{4, InterruptSource::TRAP}}});
+  EXPECT_EQ(run.Exit, 3);
+  EXPECT_EQ(run.Result["interrupts"]["pending"], json::array());
+  EXPECT_EQ(run.Result["registers"]["PC"], "0101");
+}
+
+TEST_F(RaiseTest, UnsupportedSourceIsAUsageErrorAndNothingRuns) {
+  const auto run = RunJson({.ProjectFile = InterruptProject(), .Raises = {{1, InterruptSource::RST6_5}}});
+  EXPECT_EQ(run.Exit, 2);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_NE(run.Err, "");
+}
+
+// The 513th nested call is counted but not stored: one message, and the run goes on.
+TEST_F(RunnerTest, CallQueueOverflowIsOneMessageAndTheQueueKeeps512Entries) {
+  const auto project = Project({{0x0000, {0x31, 0x00, 0x00,      // lxi sp,0000h
+                                          0xCD, 0x03, 0x00}}});  // call 0003h, forever
+  const auto run = RunJson({.ProjectFile = project, .Steps = 520});
+  EXPECT_EQ(run.Exit, 3);
+  EXPECT_EQ(run.Result["stop"], "steps");
+  EXPECT_EQ(run.Result["messages"], json(Strings{"Liczba wywołań przekroczyła założoną pojemność kolejki."}));
+  ASSERT_EQ(run.Result["calls"].size(), 512u);
+  EXPECT_EQ(run.Result["calls"].front(), Call("0003", "0003", 0));
+  EXPECT_EQ(run.Result["calls"].back(), Call("0003", "0003", 0));
+}
+
+// ---------------------------------------------------------------- breakpoints
+
+class BreakTest : public RunnerTest {
+ protected:
+  std::string Program() {
+    return Project({{0x0000, {0x3E, 0x01,    // mvi a,01h
+                              0x3C,          // inr a
+                              0x3C,          // inr a
+                              0x76}}});      // hlt
+  }
+};
+
+TEST_F(BreakTest, RunStopsBeforeTheFirstInstructionWithABreakpoint) {
+  const auto project = Program();
+  struct Case {
+    std::vector<std::uint16_t> breaks;
+    int steps;
+    std::string pc, a;
+  };
+  const Case cases[] = {
+      {{0x0000}, 1, "0000", "00"},
+      {{0x0003}, 3, "0003", "02"},
+      {{0x0004, 0x0002}, 2, "0002", "01"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pc);
+    const auto run = RunJson({.ProjectFile = project, .Breaks = c.breaks});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_EQ(run.Result["stop"], "error");
+    EXPECT_EQ(run.Result["message"], "Punkt zatrzymania");
+    EXPECT_EQ(run.Result["steps"], c.steps);
+    EXPECT_EQ(run.Result["registers"]["PC"], c.pc);
+    EXPECT_EQ(run.Result["registers"]["A"], c.a);
+  }
+}
+
+TEST_F(BreakTest, AddressWithoutAListingLineIsAUsageError) {
+  const auto project = Program();
+  for (const std::uint16_t address : {0x0001, 0x0005, 0x8000}) {  // an operand, unloaded, RAM
+    SCOPED_TRACE(address);
+    const auto run = RunJson({.ProjectFile = project, .Breaks = {address}});
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err, "");
+  }
+}
+
+// ---------------------------------------------------------------- questions and lines
+
+// PCHL ends the trace, so its target is data: the step that meets it asks the question.
+TEST_F(RunnerTest, DisassembleAnswersTheDataAreaQuestion) {
+  const auto project = Project({{0x0000, {0x21, 0x10, 0x00,    // lxi h,0010h
+                                          0xE9}},              // pchl
+                                {0x0010, {0x3E, 0x07,          // mvi a,07h (data until traced)
+                                          0x76}}});            // hlt
+  const auto no = RunJson({.ProjectFile = project, .Disassemble = false});
+  EXPECT_EQ(no.Exit, 1);
+  EXPECT_EQ(no.Result["stop"], "error");
+  EXPECT_EQ(no.Result["message"], "Coś chyba poszło nie tak.");
+  EXPECT_EQ(no.Result["steps"], 3);
+  EXPECT_EQ(no.Result["registers"]["PC"], "0010");
+
+  // Yes: the asking step traces and executes nothing; the run goes on through the new code.
+  const auto yes = RunJson({.ProjectFile = project, .Disassemble = true});
+  EXPECT_EQ(yes.Exit, 0);
+  EXPECT_EQ(yes.Result["stop"], "hlt");
+  EXPECT_EQ(yes.Result["steps"], 5);
+  EXPECT_EQ(yes.Result["registers"]["A"], "07");
+  EXPECT_EQ(yes.Result["registers"]["PC"], "0012");
+  EXPECT_EQ(yes.Result["messages"], json(Strings{kHltMessage}));
+}
+
+TEST_F(RunnerTest, SidLevelIsBit7OfRim) {
+  const auto project = Project({{0x0000, {0x3E, 0xC0,    // mvi a,0C0h
+                                          0x30,          // sim: SOD := 1
+                                          0x20,          // rim
+                                          0x76}}});
+  struct Case {
+    bool sid;
+    std::string a;
+  };
+  for (const Case& c : {Case{false, "07"}, Case{true, "87"}}) {
+    SCOPED_TRACE(c.sid);
+    const auto run = RunJson({.ProjectFile = project, .Sid = c.sid});
+    EXPECT_EQ(run.Result["registers"]["A"], c.a);
+    EXPECT_EQ(run.Result["interrupts"]["SID"], c.sid ? 1 : 0);
+    EXPECT_EQ(run.Result["interrupts"]["SOD"], 1);
+  }
+}
+
+// ---------------------------------------------------------------- memory
+
+TEST_F(RunnerTest, DumpsShowEachRangeInclusiveUnderItsStartAddress) {
+  const auto project = Project({{0x0000, {0x3E, 0xA5,           // mvi a,0A5h
+                                          0x32, 0x01, 0x80,     // sta 8001h
+                                          0x76}}});
+  const auto run = RunJson({.ProjectFile = project, .Dumps = {{0x0000, 0x0005}, {0x8001, 0x8001}, {0xFFFE, 0xFFFF}}});
+  const json& memory = run.Result["memory"];
+  ASSERT_EQ(memory.size(), 3u);
+  EXPECT_EQ(memory["0000"], "3EA532018076");
+  EXPECT_EQ(memory["8001"], "A5");
+  const std::string top = memory["FFFE"];
+  EXPECT_EQ(top.size(), 4u);
+  EXPECT_EQ(top.find_first_not_of("0123456789ABCDEF"), std::string::npos) << top;
+}
+
+TEST_F(RunnerTest, SeedMakesTheRamFillRepeatable) {
+  const auto project = Project({{0x0000, {0x76}}});
+  auto ramWithSeed = [&](std::optional<std::uint32_t> seed) {
+    return RunJson({.ProjectFile = project, .Seed = seed, .Dumps = {{0x8000, 0x803F}}}).Result["memory"]["8000"];
+  };
+  const json first = ramWithSeed(1);
+  EXPECT_EQ(first.get<std::string>().size(), 128u);
+  EXPECT_EQ(ramWithSeed(1), first);
+  EXPECT_NE(ramWithSeed(2), first);
+  // Without a seed each run fills differently.
+  EXPECT_NE(ramWithSeed(std::nullopt), ramWithSeed(std::nullopt));
+}
+
+// ---------------------------------------------------------------- the listing outputs
+
+// The expected texts come from an emulator that loads the same project as the window does.
+class ListingOptionTest : public EmulatorTest {
+ protected:
+  std::string LoadedProject() {
+    const auto project = WriteProject(dir,
+                                      {{0x0000, {0x3E, 0x05,            // mvi a,05h
+                                                 0xC3, 0x00, 0x01,      // jmp 0100h
+                                                 0x41, 0x0D}},          // data
+                                       {0x0024, {0xC9}},                // TRAP: ret
+                                       {0x0100, {0x76}}},               // a second run of code
+                                      kPlainMachine + "TRAP:\r\n");
+    emu.FormCreate();
+    emu.ProjectFileName = project;
+    emu.ReadProjectFile(project);
+    emu.OpenHexButtonClick();
+    return project;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(ListingOptionTest, ListingPrintsTheWindowsLinesAndRunsNothing) {
+  const auto project = LoadedProject();
+  ASSERT_EQ(emu.Listing.Lines.size(), 6u);
+  EXPECT_EQ(emu.Listing.Lines.front(), "0000  3E05   L0000: mvi a,005h   ; 005");
+  std::string expected;
+  for (const auto& line : emu.Listing.Lines) expected += line + "\n";
+
+  const auto run = RunCaptured({.ProjectFile = project, .Listing = true});
+  EXPECT_EQ(run.Exit, 0);
+  EXPECT_EQ(run.Out, expected);
+  EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(ListingOptionTest, SaveListingWritesWhatThePopupCommandWrites) {
+  const auto project = LoadedProject();
+  const std::string byWindow = dir.Path("window.asm");
+  host.ExpectInput("Nazwa pliku na disasemblację", "Nazwa", "", byWindow);
+  emu.SaveDisasmTextMenuItemClick();
+  ASSERT_TRUE(host.AllAnswered());
+  const std::string expected = ReadFileBytes(byWindow);
+  ASSERT_NE(expected.find("       .org 00100h\r\n"), std::string::npos) << expected;
+
+  const std::string byRunner = dir.Path("runner.asm");
+  WriteFileBytes(byRunner, "an older file of that name");
+  const auto run = RunCaptured({.ProjectFile = project, .SaveListing = byRunner});
+  EXPECT_EQ(run.Exit, 0);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(ReadFileBytes(byRunner), expected);
+}
+
+// ---------------------------------------------------------------- option texts
+
+TEST(RunnerOptionParsing, InputTextsSplitAtCommasAsTyped) {
+  struct Case {
+    const char* text;
+    std::uint8_t port;
+    Strings values;
+  };
+  const Case cases[] = {
+      {"00=12", 0x00, {"12"}},
+      {"1f=1Fh,,zz, 7", 0x1F, {"1Fh", "", "zz", " 7"}},
+      {"A0=", 0xA0, {""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto parsed = cli::ParseInputOption(c.text);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->first, c.port);
+    EXPECT_EQ(parsed->second, c.values);
+  }
+  for (const char* bad : {"", "0=1", "000=1", "G0=1", "0012", "=12"}) {
+    EXPECT_FALSE(cli::ParseInputOption(bad).has_value()) << bad;
+  }
+}
+
+TEST(RunnerOptionParsing, RaiseTextsNameAStepFrom1AndASource) {
+  struct Case {
+    const char* text;
+    std::uint64_t step;
+    InterruptSource source;
+  };
+  const Case cases[] = {
+      {"1:TRAP", 1, InterruptSource::TRAP},       {"12:RST1", 12, InterruptSource::RST1},
+      {"3:RST7", 3, InterruptSource::RST7},       {"4:RST5_5", 4, InterruptSource::RST5_5},
+      {"5:RST6_5", 5, InterruptSource::RST6_5},   {"6:RST7_5", 6, InterruptSource::RST7_5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto parsed = cli::ParseRaiseOption(c.text);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->first, c.step);
+    EXPECT_EQ(parsed->second, c.source);
+  }
+  for (const char* bad : {"0:TRAP", ":TRAP", "1:", "1TRAP", "x:TRAP", "1:RST8", "1:RSTV", "1:RST5.5", "-1:TRAP"}) {
+    EXPECT_FALSE(cli::ParseRaiseOption(bad).has_value()) << bad;
+  }
+}
+
+TEST(RunnerOptionParsing, DumpAndBreakTextsAreHexAddresses) {
+  EXPECT_EQ(cli::ParseDumpOption("8000:80ff"), (std::pair<std::uint16_t, std::uint16_t>{0x8000, 0x80FF}));
+  EXPECT_EQ(cli::ParseDumpOption("0:0"), (std::pair<std::uint16_t, std::uint16_t>{0x0000, 0x0000}));
+  for (const char* bad : {"8000", "8000:", ":8000", "G000:8001", "8001:8000", "10000:10001"}) {
+    EXPECT_FALSE(cli::ParseDumpOption(bad).has_value()) << bad;
+  }
+  EXPECT_EQ(cli::ParseHexAddress("1a2B"), 0x1A2B);
+  for (const char* bad : {"", "12345", "12h", "XYZ"}) EXPECT_FALSE(cli::ParseHexAddress(bad).has_value()) << bad;
+}
+
+}  // namespace
+}  // namespace i8085::testing
