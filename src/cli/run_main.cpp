@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> inputs, raises, breaks, dumps;
   std::string sid = "0", disassemble = "no";
   std::uint32_t seed = 0;
+  std::string saveListingFile;
 
   CLI::App app{"Runs an i8085 emulator project without a window."};
   app.add_option("PROJECT", options.ProjectFile, "the project file (.MEM)")->required();
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
   auto* seedOption = app.add_option("--seed", seed, "seed of the RAM fill of reset");
   app.add_option("--dump", dumps, "include memory FROM:TO (hex) in the result");
   app.add_flag("--listing", options.Listing, "print the listing after loading and exit");
-  auto* saveListing = app.add_option("--save-listing", "write the listing file after loading and exit");
+  auto* saveListing =
+      app.add_option("--save-listing", saveListingFile, "write the listing file to FILE after loading and exit");
   app.add_flag("--json", options.Json, "print the result as JSON");
 
   try {
@@ -64,7 +66,7 @@ int main(int argc, char** argv) {
   options.Sid = sid == "1";
   options.Disassemble = disassemble == "yes";
   if (*seedOption) options.Seed = seed;
-  if (*saveListing) options.SaveListing = saveListing->as<std::string>();
+  if (*saveListing) options.SaveListing = saveListingFile;
 
   return Run(options, std::cout, std::cerr);
 }
