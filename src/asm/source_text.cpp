@@ -1,0 +1,134 @@
+#include "asm/source_text.h"
+
+namespace i8085::assembler {
+
+std::string LowerCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+namespace {
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+}  // namespace
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool IsName(std::string_view text) {
+  if (text.empty() || !IsNameStart(text.front())) return false;
+  for (char c : text) {
+    if (!IsNameChar(c)) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Cuts the comment off. A doubled quote inside a quoted text toggles twice, so it needs no case of
+// its own. Empty when a quote is left open.
+std::optional<std::string_view> StripComment(std::string_view line) {
+  char quote = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == ';') {
+      return line.substr(0, i);
+    }
+  }
+  if (quote != 0) return std::nullopt;
+  return line;
+}
+
+std::vector<std::string_view> SplitOperands(std::string_view text) {
+  std::vector<std::string_view> items;
+  if (text.empty()) return items;
+  char quote = 0;
+  int depth = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      --depth;
+    } else if (c == ',' && depth <= 0) {
+      items.push_back(Trim(text.substr(start, i - start)));
+      start = i + 1;
+    }
+  }
+  items.push_back(Trim(text.substr(start)));
+  return items;
+}
+
+// The next run of characters up to a blank.
+std::string_view Word(std::string_view text) {
+  std::size_t n = 0;
+  while (n < text.size() && !IsBlank(text[n])) ++n;
+  return text.substr(0, n);
+}
+
+bool IsEqu(std::string_view word) {
+  const std::string lower = LowerCase(word);
+  return lower == "equ" || lower == ".equ";
+}
+
+}  // namespace
+
+SourceStatement ParseStatement(std::string_view line) {
+  SourceStatement statement;
+  const auto code = StripComment(line);
+  if (!code) {
+    statement.Error = "niezamknięty cudzysłów";
+    return statement;
+  }
+  std::string_view rest = Trim(*code);
+
+  // "NAME:" at the start
+  std::size_t n = 0;
+  while (n < rest.size() && IsNameChar(rest[n])) ++n;
+  if (n > 0 && IsNameStart(rest[0])) {
+    const std::string_view after = Trim(rest.substr(n));
+    if (!after.empty() && after.front() == ':') {
+      statement.Label = rest.substr(0, n);
+      rest = Trim(after.substr(1));
+    }
+  }
+
+  statement.Operation = Word(rest);
+  rest = Trim(rest.substr(statement.Operation.size()));
+  // "NAME equ value": the name stands where the operation would.
+  if (statement.Label.empty() && !statement.Operation.empty()) {
+    const std::string_view next = Word(rest);
+    if (IsEqu(next)) {
+      statement.Label = statement.Operation;
+      statement.Operation = next;
+      rest = Trim(rest.substr(next.size()));
+      if (!IsName(statement.Label)) statement.Error = "niepoprawna nazwa etykiety '" + std::string(statement.Label) + "'";
+    }
+  }
+  statement.Operands = SplitOperands(rest);
+  return statement;
+}
+
+}  // namespace i8085::assembler

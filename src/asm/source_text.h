@@ -1,0 +1,31 @@
+#pragma once
+// Splitting one source line into its label, operation and operands. Quotes are respected
+// everywhere, so a ';' or ',' inside a character or string is text, not syntax.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace i8085::assembler {
+
+std::string LowerCase(std::string_view text);
+std::string UpperCase(std::string_view text);
+std::string_view Trim(std::string_view text);
+
+constexpr bool IsNameStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+constexpr bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
+bool IsName(std::string_view text);
+
+struct SourceStatement {
+  std::string_view Label;      // before the colon, or the name of "NAME equ value"; empty if none
+  std::string_view Operation;  // mnemonic or directive as written; empty if none
+  std::vector<std::string_view> Operands;  // trimmed, split at the commas outside quotes
+  std::optional<std::string> Error;        // a line that cannot be split
+};
+
+SourceStatement ParseStatement(std::string_view line);
+
+}  // namespace i8085::assembler

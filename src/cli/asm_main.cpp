@@ -1,0 +1,110 @@
+// i8085asm: assembles an 8085 source into the Intel HEX file the emulator loads.
+//   i8085asm [-o FILE] [--listing FILE] SOURCE
+// Exit status: 0 done, 1 errors in the source (each on stderr, no file written), 2 usage or file
+// errors.
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "asm/assembler.h"
+#include "platform/file_io.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Użycie: i8085asm [-o PLIK.hex] [--listing PLIK] ŹRÓDŁO.asm\n"
+    "  -o, --output PLIK   plik Intel HEX (domyślnie obok źródła, z rozszerzeniem .hex)\n"
+    "  -l, --listing PLIK  listing: adres, bajty i wiersz źródła\n"
+    "  -h, --help          ten opis\n";
+
+struct Options {
+  std::string Source;
+  std::string Output;
+  std::string Listing;
+};
+
+int UsageError(const std::string& message) {
+  std::cerr << "i8085asm: " << message << "\n" << kUsage;
+  return 2;
+}
+
+// The file services' message is written for a message box; on one stderr line the break goes.
+std::string OneLine(std::string text) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n")) text.replace(at, 2, ": ");
+  return text;
+}
+
+bool Write(const std::string& path, const std::string& content) {
+  if (const int error = i8085::WriteFileReplacing(path, content); error != 0) {
+    std::cerr << "i8085asm: Jakiś problem z otwarciem pliku: " << path << " (" << OneLine(i8085::FileErrorMessage(error))
+              << ")\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    // "-o FILE", "-oFILE", "--output FILE", "--output=FILE"; the same for the listing.
+    auto value = [&](std::string_view shortName, std::string_view longName) -> std::optional<std::string> {
+      for (std::string_view name : {shortName, longName}) {
+        if (arg == name) {
+          if (i + 1 >= argc) return std::string{};
+          return std::string(argv[++i]);
+        }
+        const std::string withEquals = std::string(name) + "=";
+        if (name.size() > 2 && arg.starts_with(withEquals)) return std::string(arg.substr(withEquals.size()));
+        if (name.size() == 2 && arg.size() > 2 && arg.starts_with(name)) return std::string(arg.substr(2));
+      }
+      return std::nullopt;
+    };
+    if (optionsEnded || !arg.starts_with("-")) {
+      if (!options.Source.empty()) return UsageError("więcej niż jeden plik źródłowy: " + std::string(arg));
+      options.Source = arg;
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "-h" || arg == "--help") {
+      std::cout << kUsage;
+      return 0;
+    } else if (const auto output = value("-o", "--output")) {
+      if (output->empty()) return UsageError("brak nazwy pliku po " + std::string(arg));
+      options.Output = *output;
+    } else if (const auto listing = value("-l", "--listing")) {
+      if (listing->empty()) return UsageError("brak nazwy pliku po " + std::string(arg));
+      options.Listing = *listing;
+    } else {
+      return UsageError("nieznana opcja " + std::string(arg));
+    }
+  }
+  if (options.Source.empty()) return UsageError("brak pliku źródłowego");
+  if (options.Output.empty()) options.Output = std::filesystem::path(options.Source).replace_extension(".hex").string();
+  if (options.Output == options.Source || options.Listing == options.Source) {
+    return UsageError("plik wynikowy zastąpiłby źródło: " + options.Source);
+  }
+
+  const i8085::FileReadResult file = i8085::ReadWholeFile(options.Source);
+  if (file.Error != 0) {
+    std::cerr << "i8085asm: " << options.Source << ": " << OneLine(i8085::FileErrorMessage(file.Error)) << "\n";
+    return 2;
+  }
+
+  const i8085::AssemblyResult result = i8085::Assemble(file.Content, options.Source);
+  for (const auto& error : result.Errors) std::cerr << error.Message() << "\n";
+  if (!result.Ok()) return 1;
+
+  if (!Write(options.Output, i8085::IntelHex(result.Bytes))) return 2;
+  if (!options.Listing.empty()) {
+    std::string text;
+    for (const auto& line : result.Listing) text += line + "\r\n";
+    if (!Write(options.Listing, text)) return 2;
+  }
+  return 0;
+}

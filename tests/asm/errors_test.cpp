@@ -1,0 +1,126 @@
+// Every kind of error names its line and cause, all errors of a file are reported in line order,
+// and a source with errors places nothing a caller could mistake for a program.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "asm/assembler.h"
+#include "asm_test_support.h"
+
+namespace i8085::testing {
+namespace {
+
+struct ErrorCase {
+  const char* Name;
+  const char* Source;
+  int Line;
+  const char* Text;
+};
+
+class Errors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(Errors, NameTheLineAndTheCause) {
+  const ErrorCase& c = GetParam();
+  const AssemblyResult result = Assemble(c.Source, "prog.asm");
+  ASSERT_EQ(result.Errors.size(), 1u) << ErrorList(result);
+  EXPECT_EQ(result.Errors[0].Line, c.Line);
+  EXPECT_EQ(result.Errors[0].Text, c.Text);
+  EXPECT_EQ(result.Errors[0].Message(), "prog.asm:" + std::to_string(c.Line) + ": " + c.Text);
+}
+
+constexpr ErrorCase kErrorCases[] = {
+    {"UnknownMnemonic", " nop\n mvx a,b", 2, "nieznana mnemonika 'mvx'"},
+    {"LabelWithoutColon", "start nop", 1, "nieznana mnemonika 'start'"},
+    {"UnknownDirective", " .foo 1", 1, "nieznana dyrektywa '.foo'"},
+    {"RegisterNotAllowed", " mov a,q", 1, "niepoprawny argument 'q' instrukcji 'mov'"},
+    {"NoMovFromMemoryToMemory", " mov m,m", 1, "niepoprawny argument 'm' instrukcji 'mov'"},
+    {"PushSp", " push sp", 1, "niepoprawny argument 'sp' instrukcji 'push'"},
+    {"PairOperandOnlyNamesThePair", " lxi a,5", 1, "niepoprawny argument 'a' instrukcji 'lxi'"},
+    {"MissingValue", " mvi a", 1, "brak argumentu instrukcji 'mvi'"},
+    {"MissingValueAfterComma", " mvi a,", 1, "brak argumentu instrukcji 'mvi'"},
+    {"MissingJumpTarget", " JMP", 1, "brak argumentu instrukcji 'jmp'"},
+    {"MissingRegister", " mov a", 1, "brak argumentu instrukcji 'mov'"},
+    {"SuperfluousOperand", " nop 1", 1, "nadmiarowy argument '1' instrukcji 'nop'"},
+    {"MissingOrg", " org", 1, "brak argumentu dyrektywy 'org'"},
+    {"MissingDbItem", " db 1,,2", 1, "brak argumentu dyrektywy 'db'"},
+    {"UndefinedLabel", " jmp nowhere", 1, "niezdefiniowana etykieta 'nowhere'"},
+    {"UndefinedInData", " dw 1\n db x+1", 2, "niezdefiniowana etykieta 'x'"},
+    {"DuplicateLabel", "a1: nop\n\na1: nop", 3, "powtórzona etykieta 'a1' (pierwsza definicja w wierszu 1)"},
+    {"DuplicateInOtherCase", "x: nop\nX equ 5", 2, "powtórzona etykieta 'X' (pierwsza definicja w wierszu 1)"},
+    {"RegisterAsLabel", "b: nop", 1, "niepoprawna nazwa etykiety 'b': to nazwa rejestru"},
+    {"RegisterAsValue", " mvi a,b", 1, "rejestr 'b' w miejscu wartości"},
+    {"ByteTooLarge", " mvi a,256", 1, "wartość 256 poza zakresem bajtu"},
+    {"ByteTooNegative", " adi -129", 1, "wartość -129 poza zakresem bajtu"},
+    {"DataByteTooLarge", " db 1, 300", 1, "wartość 300 poza zakresem bajtu"},
+    {"WordTooLarge", " lxi h,65536", 1, "wartość 65536 poza zakresem słowa"},
+    {"WordTooNegative", " dw -32769", 1, "wartość -32769 poza zakresem słowa"},
+    {"ProductTooLarge", " jmp 300*300", 1, "wartość 90000 poza zakresem słowa"},
+    {"HugeNumber", " dw 99999999999999999999", 1, "wartość poza zakresem słowa"},
+    {"OrgTooLarge", " org 10000h", 1, "wartość 65536 poza zakresem słowa"},
+    {"NegativeDs", " ds -1", 1, "wartość -1 poza zakresem 0..65535"},
+    {"RstNumber", " rst 8", 1, "numer 8 poza zakresem 0..7 instrukcji 'rst'"},
+    {"BadDecimal", " mvi a,12x", 1, "niepoprawna liczba '12x'"},
+    {"BadHex", " mvi a,0GGh", 1, "niepoprawna liczba '0GGh'"},
+    {"BadBinary", " mvi a,102b", 1, "niepoprawna liczba '102b'"},
+    {"DivisionByZero", " dw 1/(2-2)", 1, "dzielenie przez zero"},
+    {"DanglingOperator", " dw 1+", 1, "niepoprawne wyrażenie '1+'"},
+    {"UnclosedParenthesis", " dw (1+2", 1, "brak nawiasu zamykającego w '(1+2'"},
+    {"TwoCharactersInAnExpression", " mvi a,'ab'", 1, "w wyrażeniu może stać tylko jeden znak, nie 'ab'"},
+    {"EmptyString", " db ''", 1, "pusty napis"},
+    {"UnclosedQuote", " db 'abc ; x", 1, "niezamknięty cudzysłów"},
+    {"EquWithoutName", " equ 5", 1, "brak nazwy przed dyrektywą 'equ'"},
+    {"BadEquName", "1x equ 5", 1, "niepoprawna nazwa etykiety '1x'"},
+    {"OrgBeforeItsLabel", " org later\nlater: nop", 1,
+     "argument dyrektywy 'org' używa etykiety 'later' zdefiniowanej dopiero dalej"},
+    {"DsBeforeItsEquate", " ds size\nsize equ 4", 1,
+     "argument dyrektywy 'ds' używa etykiety 'size' zdefiniowanej dopiero dalej"},
+    {"OrgUndefined", " org nowhere", 1, "niezdefiniowana etykieta 'nowhere'"},
+    {"EquateOfItself", "y equ 1\nx equ x+y\n", 2, "nie można wyznaczyć wartości 'x'"},
+    {"OverlappingCode", " org 10h\n nop\n nop\n org 11h\n dw 0", 5, "adres 0011h zajęty już przez wiersz 3"},
+    {"OperandsOfEnd", " end 1", 1, "nadmiarowy argument '1' dyrektywy 'end'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Errors, ::testing::ValuesIn(kErrorCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ErrorReport, ListsEveryErrorOfTheFileInLineOrder) {
+  // Pass one finds the duplicate and the org; pass two the rest. The report is by line all the same.
+  const AssemblyResult result = Assemble(
+      "        jmp nowhere\n"     // 1
+      "start:  mvi a,1\n"         // 2
+      "        mvx\n"             // 3
+      "start:  nop\n"             // 4
+      "        mvi b,256\n"       // 5
+      "        org later\n"       // 6
+      "later:  mov a,q\n"         // 7
+      "        ret\n",            // 8
+      "many.asm");
+  std::vector<std::string> messages;
+  for (const auto& e : result.Errors) messages.push_back(e.Message());
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "many.asm:1: niezdefiniowana etykieta 'nowhere'",
+                          "many.asm:3: nieznana mnemonika 'mvx'",
+                          "many.asm:4: powtórzona etykieta 'start' (pierwsza definicja w wierszu 2)",
+                          "many.asm:5: wartość 256 poza zakresem bajtu",
+                          "many.asm:6: argument dyrektywy 'org' używa etykiety 'later' zdefiniowanej dopiero dalej",
+                          "many.asm:7: niepoprawny argument 'q' instrukcji 'mov'",
+                      }));
+}
+
+TEST(ErrorReport, TwoErrorsOnOneLineAreBothReported) {
+  const AssemblyResult result = Assemble("x: nop\nx: mvx", "two.asm");
+  ASSERT_EQ(result.Errors.size(), 2u) << ErrorList(result);
+  EXPECT_EQ(result.Errors[0].Line, 2);
+  EXPECT_EQ(result.Errors[1].Line, 2);
+}
+
+TEST(ErrorReport, LinesAreCountedWhateverTheLineEnds) {
+  const AssemblyResult result = Assemble(" nop\r\n nop\r nop\n mvx\r\n", "ends.asm");
+  ASSERT_EQ(result.Errors.size(), 1u) << ErrorList(result);
+  EXPECT_EQ(result.Errors[0].Line, 4);
+}
+
+}  // namespace
+}  // namespace i8085::testing
