@@ -1,6 +1,8 @@
 #include "loader/listing_text.h"
 
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "text/number_text.h"
 
@@ -45,6 +47,24 @@ namespace {
 
 bool Listed(const ByteData& cell) { return cell.Kind == CellInstruction || cell.Kind == CellData; }
 
+// The length of a listed cell as the trace saw it: its code bytes, two hex digits each. Read from the
+// texts, not from Value: a reset refills RAM, and code traced there keeps its listing.
+unsigned ListedLength(const ByteData& cell) {
+  unsigned digits = 0;
+  for (char c : cell.CodeText) digits += c != ' ';
+  return digits / 2 > 0 ? digits / 2 : 1;
+}
+
+// The target a jump or call names in its text ("jmp L0024"), if it names one.
+std::optional<std::uint16_t> NamedTarget(const ByteData& cell) {
+  if (cell.Kind != CellInstruction || ListedLength(cell) != 3) return std::nullopt;
+  const std::string_view text = cell.AsmText;
+  if (text.size() < 5) return std::nullopt;
+  const std::string_view label = text.substr(text.size() - 5);
+  if (label[0] != 'L' || !IsHexText(label.substr(1))) return std::nullopt;
+  return HexTextValue(label.substr(1));
+}
+
 std::string FramedLine(std::string_view text) {
   std::string line = "; ** " + std::string(text);
   line.resize(38, ' ');
@@ -71,7 +91,7 @@ std::string ListingFileText(const MemoryImage& memory) {
         pending = false;
       }
       out += LabelColumn(cell) + cell.AsmText + "\r\n";
-      expected = a + (cell.Kind == CellInstruction ? OpcodeTable[cell.Value].Length : 1);
+      expected = a + ListedLength(cell);
     } else if (cell.Kind == CellEmpty) {
       pending = true;
     }
@@ -82,6 +102,20 @@ std::string ListingFileText(const MemoryImage& memory) {
     const ByteData& cell = memory[a];
     if (!Listed(cell) && !cell.LabelText.empty()) {
       out += LabelColumn(cell) + ".equ 0" + HexWordText(static_cast<std::uint16_t>(a)) + "h\r\n";
+    }
+  }
+  // A jump traced before an interrupt vector names its target "L" + address; the vector's own trace
+  // then renames the cell (TRAP, RST5_5, ...). The name the jump uses is defined too.
+  std::vector<bool> renamed(kMemorySize, false);
+  for (std::uint32_t a = 0; a < kMemorySize; ++a) {
+    if (const auto target = NamedTarget(memory[a]); target && memory[*target].LabelText != AddressLabel(*target)) {
+      renamed[*target] = true;
+    }
+  }
+  for (std::uint32_t a = 0; a < kMemorySize; ++a) {
+    if (renamed[a]) {
+      const auto address = static_cast<std::uint16_t>(a);
+      out += AddressLabel(address) + ": .equ 0" + HexWordText(address) + "h\r\n";
     }
   }
   out += "       .end\r\n\r\n";

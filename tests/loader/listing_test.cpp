@@ -237,6 +237,39 @@ TEST_F(ListingFileTest, LabelsWithoutALineAreDefinedInAddressOrderBeforeTheEnd) 
   EXPECT_TRUE(host.Messages.empty());
 }
 
+TEST_F(ListingFileTest, AJumpToAVectorKeepsTheNameItUses) {
+  // The reset trace reaches 0024h first and names it L0024; the TRAP trace then renames the cell.
+  Support(InterruptSource::TRAP);
+  Load({{0x0000, {0xC3, 0x24, 0x00}}, {0x0024, {0xC9}}});
+  EXPECT_EQ(SaveAs(out), kHeader + Crlf({
+                                       "       .org 00000h",
+                                       "L0000: jmp L0024",
+                                       "       .org 00024h",
+                                       "TRAP: ret",
+                                       "L0024: .equ 00024h",
+                                       "       .end",
+                                       "",
+                                   }));
+}
+
+TEST_F(ListingFileTest, CodeInRamIsSavedAsTracedAfterTheResetRefilledIt) {
+  // Program load ends with a reset that fills RAM at random: the file must still follow the
+  // instructions the trace listed, not the bytes now in those cells.
+  emu.Project.RamCount = 1;
+  emu.Project.RamRanges[0] = {0x0000, 0xFFFF};
+  Load({{0x0000, {0x21, 0x34, 0x12, 0x3E, 0x05, 0x00, 0xC3, 0x00, 0x00}}});
+  ASSERT_NE(emu.Memory[0x0000].Value, 0x21);  // the seed makes this repeatable
+  EXPECT_EQ(SaveAs(out), kHeader + Crlf({
+                                       "       .org 00000h",
+                                       "L0000: lxi h,01234h   ; 04660",
+                                       "       mvi a,005h   ; 005",
+                                       "       nop",
+                                       "       jmp L0000",
+                                       "       .end",
+                                       "",
+                                   }));
+}
+
 // ---------------------------------------------------------------- the name dialog and the overwrite question
 
 TEST_F(ListingFileTest, ANameThatCleansToNothingIsAskedAgain) {
