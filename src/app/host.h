@@ -77,3 +77,32 @@ class Host {
 };
 
 }  // namespace i8085
+
+namespace i8085 {
+
+// A host without a user interface: every notification is dropped and every question is answered as
+// a user closing it would (Cancel, No). Headless hosts override only what they need.
+class QuietHost : public Host {
+ public:
+  void NotifyRegister(Reg) override {}
+  void NotifyFlags() override {}
+  void NotifyInterruptState() override {}
+  void ListReset(ListId) override {}
+  void ListLineChanged(ListId, int) override {}
+  void ListSelectionChanged(ListId) override {}
+  void SetButtonEnabled(ButtonId, bool) override {}
+  void SetRegisterEditsReadOnly(bool) override {}
+  void SetRequestButtonEnabled(InterruptSource, bool) override {}
+  void SetTimerEnabled(bool) override {}
+  void Terminate() override {}
+  bool InOutPauseChecked() override { return false; }
+  void ShowMessage(const std::string&) override {}
+  bool AskYesNo(const std::string&, const std::string&) override { return false; }
+  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+  std::optional<ElementKind> AskElementKind() override { return std::nullopt; }
+  bool AskInterruptConfig(std::array<bool, kInterruptSourceCount>&) override { return false; }
+  std::optional<std::string> AskOpenFileName(const std::string&) override { return std::nullopt; }
+  void ShowTextView(const std::vector<std::string>&) override {}
+};
+
+}  // namespace i8085

@@ -19,7 +19,7 @@ constexpr const char* kSourceNames[kRequestSourceCount] = {"TRAP", "RST1", "RST2
 constexpr const char* kInputCaption = "Wczytanie danych z portu: ";
 
 // Records every message, answers every question as the options say, shows nothing.
-class RunnerHost : public Host {
+class RunnerHost : public QuietHost {
  public:
   RunnerHost(const RunOptions& options, std::ostream& err) : options_(options), err_(err) {
     for (const auto& [port, values] : options.Inputs) inputs_[port] = {values.begin(), values.end()};
@@ -40,17 +40,6 @@ class RunnerHost : public Host {
     Disassembled = false;
   }
 
-  void NotifyRegister(Reg) override {}
-  void NotifyFlags() override {}
-  void NotifyInterruptState() override {}
-  void ListReset(ListId) override {}
-  void ListLineChanged(ListId, int) override {}
-  void ListSelectionChanged(ListId) override {}
-  void SetButtonEnabled(ButtonId, bool) override {}
-  void SetRegisterEditsReadOnly(bool) override {}
-  void SetRequestButtonEnabled(InterruptSource, bool) override {}
-  void SetTimerEnabled(bool) override {}
-  void Terminate() override {}
   // No flag box is ever edited: the flags are what the machine holds.
   FlagSet FetchFlagEdits() override { return emulator_->State.Flags(); }
   bool InOutPauseChecked() override { return options_.OutPause; }
@@ -83,11 +72,6 @@ class RunnerHost : public Host {
     queue.pop_front();
     return true;
   }
-
-  std::optional<ElementKind> AskElementKind() override { return std::nullopt; }
-  bool AskInterruptConfig(std::array<bool, kInterruptSourceCount>&) override { return false; }
-  std::optional<std::string> AskOpenFileName(const std::string&) override { return std::nullopt; }
-  void ShowTextView(const std::vector<std::string>&) override {}
 
  private:
   const RunOptions& options_;
