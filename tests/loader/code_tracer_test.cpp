@@ -10,20 +10,9 @@
 namespace i8085::testing {
 namespace {
 
-struct Block {
-  std::uint16_t address;
-  std::vector<std::uint8_t> bytes;
-};
-
 // Program load of inline bytes, with the project's interrupt sources and ranges as the test sets them.
 class ProgramLoadTest : public EmulatorTest {
  protected:
-  void Load(const std::vector<Block>& blocks) {
-    std::string text;
-    for (const Block& block : blocks) text += HexRecords(block.address, block.bytes);
-    LoadHexProgram(text + ":00000001FF\r\n");
-  }
-  void Support(InterruptSource source) { emu.Project.IntAvailable[static_cast<std::size_t>(source)] = true; }
   const ByteData& Cell(std::uint16_t address) const { return emu.Memory[address]; }
   // The listing line of the address, empty when it has none.
   std::string LineOf(std::uint16_t address) const {

@@ -12,20 +12,7 @@
 namespace i8085::testing {
 namespace {
 
-struct Block {
-  std::uint16_t address;
-  std::vector<std::uint8_t> bytes;
-};
-
-class ListingLinesTest : public EmulatorTest {
- protected:
-  void Load(const std::vector<Block>& blocks) {
-    std::string text;
-    for (const Block& block : blocks) text += HexRecords(block.address, block.bytes);
-    LoadHexProgram(text + ":00000001FF\r\n");
-  }
-  void Support(InterruptSource source) { emu.Project.IntAvailable[static_cast<std::size_t>(source)] = true; }
-};
+using ListingLinesTest = EmulatorTest;
 
 // ---------------------------------------------------------------- the listing lines
 

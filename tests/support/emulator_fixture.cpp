@@ -55,6 +55,12 @@ void EmulatorTest::LoadHexProgram(const std::string& hexText) {
   emu.LoadProgram(path);
 }
 
+void EmulatorTest::Load(const std::vector<Block>& blocks) {
+  std::string text;
+  for (const Block& block : blocks) text += HexRecords(block.address, block.bytes);
+  LoadHexProgram(text + ":00000001FF\r\n");
+}
+
 std::string HexRecords(std::uint16_t address, const std::vector<std::uint8_t>& bytes) {
   std::string text;
   for (std::size_t i = 0; i < bytes.size(); i += 16) {

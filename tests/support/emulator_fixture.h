@@ -50,6 +50,14 @@ class EmulatorTest : public ::testing::Test {
   // Writes the HEX text to a scratch file, names it in the project and loads it as program load
   // does (the project's ranges and interrupt sources apply).
   void LoadHexProgram(const std::string& hexText);
+  // Program load of inline bytes placed in blocks.
+  struct Block {
+    std::uint16_t address;
+    std::vector<std::uint8_t> bytes;
+  };
+  void Load(const std::vector<Block>& blocks);
+  // Marks the interrupt source as supported by the project.
+  void Support(InterruptSource source) { emu.Project.IntAvailable[static_cast<std::size_t>(source)] = true; }
 
   ScriptedHost host;
   Emulator emu{host};
