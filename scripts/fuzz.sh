@@ -17,12 +17,17 @@ cd "$root"
 source scripts/deps.sh
 i8085_install_missing clang libclang-rt-14-dev
 
-# The fuzz folder can be configured on its own while the top-level file does not include it yet.
+# The project includes the fuzz folder; where it does not (yet), the folder is configured on its own.
 source_dir=fuzz
 if grep -Eq '^[[:space:]]*add_subdirectory\(fuzz\)' CMakeLists.txt; then
   source_dir=.
 fi
 build=build-fuzz
+# A build folder configured from the other source folder is configured afresh.
+cache="$build/CMakeCache.txt"
+if [ -f "$cache" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$(cd "$source_dir" && pwd)" "$cache"; then
+  rm -rf "$cache" "$build/CMakeFiles"
+fi
 CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DI8085_FUZZ=ON -DI8085_UI=OFF -DI8085_TESTS=OFF
 targets=(hex_loader project_file run)
@@ -40,9 +45,24 @@ for target in "${targets[@]}"; do
   for seed in "fuzz/corpus/$target/"*; do
     [ -e "$corpus/$(basename "$seed")" ] || cp "$seed" "$corpus/"
   done
-  echo "== fuzz_$target: ${seconds}s from $(find "$corpus" -type f | wc -l) inputs (log: $log)"
   dict=fuzz/hex.dict
   if [ "$target" = project_file ]; then dict=fuzz/project.dict; fi
+  # Each run adds files; past a thousand, reading them all at the start eats the run, so the working
+  # corpus is first cut down to the inputs that still add coverage.
+  if [ "$(find "$corpus" -type f | wc -l)" -gt 1000 ]; then
+    rm -rf "$corpus.merged"
+    mkdir "$corpus.merged"
+    if "$build/fuzz/fuzz_$target" -merge=1 -timeout=10 -rss_limit_mb=2048 "$corpus.merged" "$corpus" \
+      >"$work/$target.merge.log" 2>&1; then
+      rm -rf "$corpus"
+      mv "$corpus.merged" "$corpus"
+    else
+      # An input that fails is left in place for the run below to report.
+      echo "!! fuzz_$target: cutting down the working corpus failed (log: $work/$target.merge.log)"
+      rm -rf "$corpus.merged"
+    fi
+  fi
+  echo "== fuzz_$target: ${seconds}s from $(find "$corpus" -type f | wc -l) inputs (log: $log)"
   status=0
   "$build/fuzz/fuzz_$target" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -dict="$dict" -artifact_prefix="$artifacts/" -print_final_stats=1 >"$log" 2>&1 || status=$?

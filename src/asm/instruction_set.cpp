@@ -1,5 +1,6 @@
 #include "asm/instruction_set.h"
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -17,10 +18,13 @@ constexpr std::string_view MnemonicOf(std::string_view text) {
 
 // Pass one sizes a statement by its mnemonic before its operands are matched, which holds only
 // while every row of a mnemonic has the same length.
+// (The names are taken once: clang's constant evaluation has a step limit.)
 constexpr bool LengthFollowsMnemonic() {
-  for (const auto& a : OpcodeTable) {
-    for (const auto& b : OpcodeTable) {
-      if (MnemonicOf(a.TextView()) == MnemonicOf(b.TextView()) && a.Length != b.Length) return false;
+  std::array<std::string_view, OpcodeTable.size()> names{};
+  for (std::size_t op = 0; op < names.size(); ++op) names[op] = MnemonicOf(OpcodeTable[op].TextView());
+  for (std::size_t a = 0; a < names.size(); ++a) {
+    for (std::size_t b = a + 1; b < names.size(); ++b) {
+      if (OpcodeTable[a].Length != OpcodeTable[b].Length && names[a] == names[b]) return false;
     }
   }
   return true;
