@@ -155,6 +155,7 @@ class Emulator {
   bool RangeOverlapsPorts(std::uint16_t from, std::uint16_t to, ElementKind skipKind, int skip) const;
   void ReportOverlap(std::uint16_t from, std::uint16_t to);
   std::optional<std::string> SelectedProjectLine() const;
+  std::optional<std::pair<std::string, int>> SelectedElement();
 
   // ---------------------------------------------------------------- debugging aids (debug/)
   // The user selected a line of a list in the window (-1: none).

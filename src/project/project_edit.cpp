@@ -223,14 +223,21 @@ void Emulator::AddObjectButtonClick() {
   ProjectEdited();
 }
 
-void Emulator::DeleteObjectButtonClick() {
+// The selected project line's kind (its first four characters) and element number; empty, after the
+// message, when no line is selected.
+std::optional<std::pair<std::string, int>> Emulator::SelectedElement() {
   const auto line = SelectedProjectLine();
   if (!line) {
     host_.ShowMessage("Nie wybrano elementu do usunięcia");
-    return;
+    return std::nullopt;
   }
-  const std::string key = line->substr(0, 4);
-  const int n = ElementNumber(*line);
+  return std::make_pair(line->substr(0, 4), ElementNumber(*line));
+}
+
+void Emulator::DeleteObjectButtonClick() {
+  const auto element = SelectedElement();
+  if (!element) return;
+  const auto& [key, n] = *element;
   if (key == "HEX:") {
     host_.ShowMessage("Tego elementu nie można usunąć.");
     return;
@@ -252,13 +259,10 @@ void Emulator::DeleteObjectButtonClick() {
 }
 
 void Emulator::EditObjectButtonClick() {
-  const auto line = SelectedProjectLine();
-  if (!line) {
-    host_.ShowMessage("Nie wybrano elementu do usunięcia");
-    return;
-  }
-  const std::string key = line->substr(0, 4);
-  const int n = ElementNumber(*line);
+  const auto element = SelectedElement();
+  if (!element) return;
+  const std::string key = element->first;
+  const int n = element->second;
   if (key == "HEX:") {
     if (const auto name = AskHexFileName("Zmiana nazwy pliku", Project.HexFileName)) {
       Project.HexFileName = *name;
