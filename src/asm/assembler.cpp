@@ -57,7 +57,8 @@ struct Statement {
 
 class Assembler {
  public:
-  Assembler(std::string_view source, std::string_view fileName) : source_(source), fileName_(fileName) {}
+  Assembler(std::string_view source, std::string_view fileName)
+      : source_(WithoutByteOrderMark(source)), fileName_(fileName) {}
 
   AssemblyResult Run() {
     PassOne();

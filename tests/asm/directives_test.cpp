@@ -85,6 +85,12 @@ TEST(Directives, CodeRunsAcrossFFFFhIntoZero) {
                               {0x0003, 0xC3}, {0x0004, 0x01}, {0x0005, 0x00}}));
 }
 
+TEST(Directives, AByteOrderMarkIsNoPartOfTheFirstLine) {
+  const AssemblyResult result = AssembleOk("\xEF\xBB\xBFstart: mvi a,1\n jmp start");
+  EXPECT_EQ(BytesOf(result), (Bytes{0x3E, 0x01, 0xC3, 0x00, 0x00}));
+  EXPECT_EQ(result.Listing.front(), "0000  3E01      start: mvi a,1");
+}
+
 TEST(Directives, LabelsIgnoreLetterCaseAndMayStandAlone) {
   const AssemblyResult result = AssembleOk("Loop:\n  dcr b\n  JNZ LOOP\nrst5_5: jmp loop");
   EXPECT_EQ(BytesOf(result), (Bytes{0x05, 0xC2, 0x00, 0x00, 0xC3, 0x00, 0x00}));
