@@ -1,6 +1,8 @@
 #include "asm/expression.h"
 
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 #include "asm/instruction_set.h"
 #include "asm/source_text.h"

@@ -20,6 +20,8 @@ std::string UpperCase(std::string_view text) {
 
 namespace {
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+// A byte of a character outside ASCII, in UTF-8 or any other encoding.
+constexpr bool IsForeign(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 }  // namespace
 
 std::string_view Trim(std::string_view text) {
@@ -35,10 +37,6 @@ bool IsName(std::string_view text) {
   }
   return true;
 }
-
-namespace {
-constexpr bool IsForeign(char c) { return static_cast<unsigned char>(c) >= 0x80; }
-}  // namespace
 
 std::size_t NameRunLength(std::string_view text) {
   std::size_t n = 0;
