@@ -16,10 +16,16 @@ namespace i8085 {
 
 std::string AssemblyError::Message() const { return File + ":" + std::to_string(Line) + ": " + Text; }
 
+std::string AssemblyResult::SourceReference(int line) const {
+  if (line < 1 || static_cast<std::size_t>(line) > SourceLines.size()) return {};
+  const std::string_view text = assembler::Trim(SourceLines[static_cast<std::size_t>(line) - 1]);
+  return File + ":" + std::to_string(line) + ": " + std::string(text);
+}
+
 namespace assembler {
 namespace {
 
-enum class Operation { None, Instruction, Org, Db, Dw, Ds, Equ, End, Unknown };
+enum class Operation { None, Instruction, Org, Db, Dw, Ds, Equ, Set, End, Unknown };
 
 Operation OperationOf(std::string_view word) {
   if (word.empty()) return Operation::None;
@@ -28,7 +34,7 @@ Operation OperationOf(std::string_view word) {
       {"defb", Operation::Db},   {".defb", Operation::Db},   {"dw", Operation::Dw},     {".dw", Operation::Dw},
       {"defw", Operation::Dw},   {".defw", Operation::Dw},   {"ds", Operation::Ds},     {".ds", Operation::Ds},
       {"defs", Operation::Ds},   {".defs", Operation::Ds},   {"equ", Operation::Equ},   {".equ", Operation::Equ},
-      {"end", Operation::End},   {".end", Operation::End},
+      {"set", Operation::Set},   {".set", Operation::Set},   {"end", Operation::End},   {".end", Operation::End},
   };
   const std::string lower = LowerCase(word);
   if (const auto it = kDirectives.find(lower); it != kDirectives.end()) return it->second;
@@ -39,10 +45,22 @@ std::string Quote(std::string_view text) { return "'" + std::string(text) + "'";
 
 constexpr std::int64_t kByteMin = -128, kByteMax = 255;
 constexpr std::int64_t kWordMin = -32768, kWordMax = 65535;
+constexpr std::int64_t kMemoryEnd = 0x10000;  // the first address past memory
+
+bool DefinesConstant(Operation op) { return op == Operation::Equ || op == Operation::Set; }
 
 struct Symbol {
-  int Line = 0;  // of the definition
-  std::optional<std::int64_t> Value;
+  std::string Name;  // as first written
+  int Line = 0;      // of the first definition
+  SymbolKind Kind = SymbolKind::Label;
+  bool Redefinable = false;  // defined by set
+  std::optional<std::int64_t> Value;  // of a label or an equ
+  // Every set of a redefinable symbol, in line order; a use sees the last one above it.
+  struct Setting {
+    int Line = 0;
+    std::optional<std::int64_t> Value;
+  };
+  std::vector<Setting> Settings;
 };
 
 struct Statement {
@@ -50,19 +68,23 @@ struct Statement {
   std::string_view Text;
   SourceStatement Parsed;
   Operation Op = Operation::None;
-  std::uint16_t Address = 0;  // of the first byte, fixed by pass one
+  std::int64_t Address = 0;  // of the first byte, fixed by pass one; past FFFFh only after an error
   // org and ds need their value in pass one; the label that kept it unknown there
   std::string UnknownInPassOne;
 };
 
 class Assembler {
  public:
-  Assembler(std::string_view source, std::string_view fileName) : source_(source), fileName_(fileName) {}
+  Assembler(std::string_view source, std::string_view fileName)
+      : source_(WithoutByteOrderMark(source)), fileName_(fileName) {}
 
   AssemblyResult Run() {
+    result_.File = fileName_;
+    for (std::string_view line : SplitLines(source_)) result_.SourceLines.emplace_back(line);
     PassOne();
     ResolvePendingEquates();
     PassTwo();
+    CollectSymbols();
     std::stable_sort(result_.Errors.begin(), result_.Errors.end(),
                      [](const AssemblyError& a, const AssemblyError& b) { return a.Line < b.Line; });
     return std::move(result_);
@@ -79,16 +101,27 @@ class Assembler {
 
   // ---- symbols
 
-  SymbolLookup Lookup(std::string_view name) const {
+  // The value of a name as a statement on `line` sees it: a redefinable one has the value of its
+  // last set on an earlier line.
+  SymbolLookup Lookup(std::string_view name, int line) const {
     const auto it = symbols_.find(UpperCase(name));
     if (it == symbols_.end()) return {};
-    return {true, it->second.Value};
+    const Symbol& symbol = it->second;
+    if (!symbol.Redefinable) return {true, symbol.Value, std::nullopt};
+    const auto after = std::lower_bound(symbol.Settings.begin(), symbol.Settings.end(), line,
+                                        [](const Symbol::Setting& s, int l) { return s.Line < l; });
+    if (after == symbol.Settings.begin()) {
+      return {true, std::nullopt,
+              "symbol " + Quote(name) + " nie ma tu jeszcze wartości (pierwsze 'set' w wierszu " +
+                  std::to_string(symbol.Settings.front().Line) + ")"};
+    }
+    return {true, std::prev(after)->Value, std::nullopt};
   }
 
-  ExpressionValue Eval(std::string_view text, std::uint16_t location, bool final) const {
+  ExpressionValue Eval(std::string_view text, const Statement& s, bool final) const {
     ExpressionContext context;
-    context.Location = location;
-    context.Lookup = [this](std::string_view name) { return Lookup(name); };
+    context.Location = s.Address;
+    context.Lookup = [this, line = s.Line](std::string_view name) { return Lookup(name, line); };
     context.Final = final;
     return Evaluate(text, context);
   }
@@ -99,19 +132,55 @@ class Assembler {
       Error(s.Line, "niepoprawna nazwa etykiety " + Quote(name) + ": to nazwa rejestru");
       return;
     }
-    const auto [it, added] = symbols_.try_emplace(UpperCase(name), Symbol{s.Line, value});
-    if (!added) {
-      Error(s.Line, "powtórzona etykieta " + Quote(name) + " (pierwsza definicja w wierszu " +
-                        std::to_string(it->second.Line) + ")");
+    if (IsOperatorName(name)) {
+      Error(s.Line, "niepoprawna nazwa etykiety " + Quote(name) + ": to nazwa operatora");
+      return;
     }
+    const bool redefinable = s.Op == Operation::Set;
+    Symbol fresh;
+    fresh.Name = name;
+    fresh.Line = s.Line;
+    fresh.Kind = DefinesConstant(s.Op) ? SymbolKind::Constant : SymbolKind::Label;
+    fresh.Redefinable = redefinable;
+    if (!redefinable) fresh.Value = value;
+    const auto [it, added] = symbols_.try_emplace(UpperCase(name), std::move(fresh));
+    Symbol& symbol = it->second;
+    if (added || (redefinable && symbol.Redefinable)) {
+      if (redefinable) symbol.Settings.push_back({s.Line, value});
+      return;
+    }
+    const std::string first = std::to_string(symbol.Line);
+    if (redefinable) {
+      Error(s.Line, "symbolu " + Quote(name) + " z wiersza " + first + " nie można zmienić dyrektywą 'set'");
+    } else if (symbol.Redefinable) {
+      Error(s.Line, "powtórzona etykieta " + Quote(name) + " (pierwsza definicja dyrektywą 'set' w wierszu " + first +
+                        ")");
+    } else {
+      Error(s.Line, "powtórzona etykieta " + Quote(name) + " (pierwsza definicja w wierszu " + first + ")");
+    }
+  }
+
+  // Where the value a constant statement defines is kept: the equ's symbol, or the set's own
+  // setting; nullptr when the statement defined nothing (its name was taken).
+  std::optional<std::int64_t>* DefinedValue(const Statement& s) {
+    if (!DefinesConstant(s.Op) || s.Parsed.Label.empty()) return nullptr;
+    const auto it = symbols_.find(UpperCase(s.Parsed.Label));
+    if (it == symbols_.end()) return nullptr;
+    Symbol& symbol = it->second;
+    if (s.Op == Operation::Equ) return symbol.Redefinable || symbol.Line != s.Line ? nullptr : &symbol.Value;
+    if (!symbol.Redefinable) return nullptr;
+    for (auto& setting : symbol.Settings) {
+      if (setting.Line == s.Line) return &setting.Value;
+    }
+    return nullptr;
   }
 
   // ---- pass one: addresses and labels
 
   void PassOne() {
-    std::uint16_t location = 0;
+    std::int64_t location = 0;
     int lineNumber = 0;
-    for (std::string_view text : SplitLines(source_)) {
+    for (const std::string& text : result_.SourceLines) {
       Statement s;
       s.Line = ++lineNumber;
       s.Text = text;
@@ -127,13 +196,13 @@ class Assembler {
       std::uint32_t size = 0;
       switch (s.Op) {
         case Operation::Org:
-          if (const auto value = PassOneValue(s, location, kWordMin, kWordMax)) {
+          if (const auto value = PassOneValue(s, kWordMin, kWordMax)) {
             location = static_cast<std::uint16_t>(*value);
             s.Address = location;
           }
           break;
         case Operation::Ds:
-          if (const auto value = PassOneValue(s, location, 0, kWordMax)) size = static_cast<std::uint32_t>(*value);
+          if (const auto value = PassOneValue(s, 0, kWordMax)) size = static_cast<std::uint32_t>(*value);
           break;
         case Operation::Instruction:
           size = FindMnemonic(s.Parsed.Operation)->Length;
@@ -152,18 +221,23 @@ class Assembler {
       }
 
       if (!s.Parsed.Label.empty()) {
-        if (s.Op == Operation::Equ) {
+        if (DefinesConstant(s.Op)) {
           std::optional<std::int64_t> value;
-          if (s.Parsed.Operands.size() == 1) value = Eval(s.Parsed.Operands[0], location, false).Value;
+          if (s.Parsed.Operands.size() == 1) value = Eval(s.Parsed.Operands[0], s, false).Value;
           Define(s, value);
         } else {
           Define(s, s.Address);
         }
-      } else if (s.Op == Operation::Equ) {
+      } else if (DefinesConstant(s.Op)) {
         Error(s.Line, "brak nazwy przed dyrektywą " + Quote(s.Parsed.Operation));
       }
 
-      location = static_cast<std::uint16_t>(location + size);
+      // Memory ends at FFFFh; bytes past it would wrap silently onto 0000h. The line that crosses
+      // the end is reported; the lines after it follow from the same cause.
+      if (size > 0 && s.Address + size > kMemoryEnd && s.Address <= kMemoryEnd) {
+        Error(s.Line, "wyjście poza koniec pamięci (FFFFh)");
+      }
+      location = s.Address + size;
       const bool end = s.Op == Operation::End;
       statements_.push_back(std::move(s));
       if (end) break;  // the rest of the file is not read
@@ -172,9 +246,9 @@ class Assembler {
 
   // The value of an org or ds operand, which must be known in pass one since the addresses of
   // everything after it depend on it.
-  std::optional<std::int64_t> PassOneValue(Statement& s, std::uint16_t location, std::int64_t min, std::int64_t max) {
+  std::optional<std::int64_t> PassOneValue(Statement& s, std::int64_t min, std::int64_t max) {
     if (!OperandCount(s, 1)) return std::nullopt;
-    const ExpressionValue value = Eval(s.Parsed.Operands[0], location, false);
+    const ExpressionValue value = Eval(s.Parsed.Operands[0], s, false);
     if (value.Error) {
       Error(s.Line, *value.Error);
       return std::nullopt;
@@ -191,16 +265,16 @@ class Assembler {
     return value.Value;
   }
 
-  // An equate may name a label defined further down; it gets its value once that one has one.
+  // An equ or set may name a label defined further down; it gets its value once that one has one.
   void ResolvePendingEquates() {
     for (bool progress = true; progress;) {
       progress = false;
       for (const Statement& s : statements_) {
-        if (s.Op != Operation::Equ || s.Parsed.Operands.size() != 1 || s.Parsed.Label.empty()) continue;
-        Symbol& symbol = symbols_.at(UpperCase(s.Parsed.Label));
-        if (symbol.Value || symbol.Line != s.Line) continue;
-        if (const auto value = Eval(s.Parsed.Operands[0], s.Address, false).Value) {
-          symbol.Value = value;
+        if (s.Parsed.Operands.size() != 1) continue;
+        std::optional<std::int64_t>* slot = DefinedValue(s);
+        if (slot == nullptr || *slot) continue;
+        if (const auto value = Eval(s.Parsed.Operands[0], s, false).Value) {
+          *slot = value;
           progress = true;
         }
       }
@@ -233,12 +307,14 @@ class Assembler {
   // The value of an operand in pass two; errors are reported and give nothing.
   std::optional<std::int64_t> Value(const Statement& s, std::string_view text, std::int64_t min, std::int64_t max,
                                     const char* rangeName) {
-    const ExpressionValue value = Eval(text, s.Address, true);
+    const ExpressionValue value = Eval(text, s, true);
     if (value.Error) {
       Error(s.Line, *value.Error);
       return std::nullopt;
     }
-    if (*value.Value < min || *value.Value > max) {
+    // A byte may also be written as a word whose high byte is FFh, as "not 80h" gives FF7Fh.
+    const bool byteAsWord = max == kByteMax && *value.Value >= 0xFF00 && *value.Value <= 0xFFFF;
+    if ((*value.Value < min || *value.Value > max) && !byteAsWord) {
       Error(s.Line, "wartość " + std::to_string(*value.Value) + " poza zakresem " + rangeName);
       return std::nullopt;
     }
@@ -267,7 +343,7 @@ class Assembler {
       const bool numbered = forms.front()->Fixed[i].front() >= '0' && forms.front()->Fixed[i].front() <= '9';
       if (numbered) {
         // rst n: the number may be any expression
-        const ExpressionValue value = Eval(operands[i], s.Address, true);
+        const ExpressionValue value = Eval(operands[i], s, true);
         if (value.Error) {
           Error(s.Line, *value.Error);
           return {};
@@ -340,7 +416,7 @@ class Assembler {
   // Reports an org or ds operand whose value pass one did not know.
   void ReportUnknownInPassOne(const Statement& s) {
     if (s.UnknownInPassOne.empty()) return;
-    const ExpressionValue value = Eval(s.Parsed.Operands[0], s.Address, true);
+    const ExpressionValue value = Eval(s.Parsed.Operands[0], s, true);
     if (value.Error) {
       Error(s.Line, *value.Error);
     } else {
@@ -367,21 +443,21 @@ class Assembler {
           ReportUnknownInPassOne(s);
           break;
         case Operation::Equ:
-          if (OperandCount(s, 1) && !s.Parsed.Label.empty()) {
-            const Symbol& symbol = symbols_.at(UpperCase(s.Parsed.Label));
-            if (symbol.Line == s.Line) {
-              equValue = symbol.Value;
-              // Still unknown once every label has its value: the final evaluation names the cause.
-              if (!equValue) {
-                if (const auto value = Eval(s.Parsed.Operands[0], s.Address, true); value.Error) {
-                  Error(s.Line, *value.Error);
-                }
-              }
+        case Operation::Set:
+          if (const auto* slot = DefinedValue(s); slot != nullptr && OperandCount(s, 1)) {
+            equValue = *slot;
+            // Still unknown once every label has its value: the final evaluation names the cause.
+            if (!equValue) {
+              if (const auto value = Eval(s.Parsed.Operands[0], s, true); value.Error) Error(s.Line, *value.Error);
             }
           }
           break;
         case Operation::End:
-          if (!s.Parsed.Operands.empty()) OperandCount(s, 0);
+          if (!s.Parsed.Operands.empty() && OperandCount(s, 1)) {
+            if (const auto start = Value(s, s.Parsed.Operands[0], kWordMin, kWordMax, "słowa")) {
+              result_.StartAddress = static_cast<std::uint16_t>(*start);
+            }
+          }
           break;
         case Operation::Unknown:
           Error(s.Line, (s.Parsed.Operation.front() == '.' ? "nieznana dyrektywa " : "nieznana mnemonika ") +
@@ -392,14 +468,15 @@ class Assembler {
       }
 
       bool overlapReported = false;
-      for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto address = static_cast<std::uint16_t>(s.Address + i);
+      for (std::size_t i = 0; i < bytes.size() && s.Address + static_cast<std::int64_t>(i) < kMemoryEnd; ++i) {
+        const auto address = static_cast<std::uint16_t>(s.Address + static_cast<std::int64_t>(i));
         if (owner[address] != 0 && !overlapReported) {
           Error(s.Line, "adres " + HexWordText(address) + "h zajęty już przez wiersz " + std::to_string(owner[address]));
           overlapReported = true;
         }
         owner[address] = s.Line;
         result_.Bytes.push_back({address, bytes[i]});
+        result_.ByteLines.push_back(s.Line);
       }
       AddListing(s, bytes, equValue);
     }
@@ -421,14 +498,23 @@ class Assembler {
     };
 
     const bool hasAddress = s.Op != Operation::None || !s.Parsed.Label.empty();
-    if (s.Op == Operation::Equ) {
+    if (DefinesConstant(s.Op)) {
       const std::string value = equValue ? "=" + HexWordText(static_cast<std::uint16_t>(*equValue)) : "";
       result_.Listing.push_back(line("    ", value, s.Text));
     } else {
-      result_.Listing.push_back(line(hasAddress ? HexWordText(s.Address) : "    ", code(0), s.Text));
+      result_.Listing.push_back(
+          line(hasAddress ? HexWordText(static_cast<std::uint16_t>(s.Address)) : "    ", code(0), s.Text));
     }
     for (std::size_t from = kBytesPerLine; from < bytes.size(); from += kBytesPerLine) {
       result_.Listing.push_back(line(HexWordText(static_cast<std::uint16_t>(s.Address + from)), code(from), {}));
+    }
+  }
+
+  void CollectSymbols() {
+    for (const auto& [key, symbol] : symbols_) {
+      const std::optional<std::int64_t> value =
+          symbol.Redefinable ? symbol.Settings.back().Value : symbol.Value;
+      if (value) result_.Symbols.push_back({symbol.Name, *value, symbol.Kind, symbol.Line});
     }
   }
 

@@ -3,11 +3,19 @@
 // no files, so it runs in memory in the tests; the i8085asm program does the files.
 //
 // The language: one statement per line, an optional "NAME:" label, ";" comments, every mnemonic of
-// the opcode table in any letter case, numbers in decimal, hex ("0FFh"), binary ("101b") or as a
-// quoted character, expressions with + - * / ( ) labels and $, and the directives org, db, dw, ds,
-// equ and end (also written .org, .defb, .equ, .end as the emulator's listing file does).
+// the opcode table in any letter case, and expressions (asm/expression.h: numbers in decimal, hex
+// "0FFh", binary "101b", octal "17q"/"17o", a quoted character, labels, $, and the operators
+// + - * / mod shl shr high low not and or xor with parentheses). Directives: org, db, dw, ds, equ,
+// set and end (also written .org, .defb, .equ, .end as the emulator's listing file does).
+// "NAME equ value" names a constant once; "NAME set value" may be set again, and every use sees the
+// last "set" above it. "end" ends the source; its optional operand ("end start") names the start
+// address. A byte operand takes -128..255, and also FF00h..FFFFh (a word whose high byte is all
+// ones), so "ani not 80h" is "ani 7Fh". Code and data stop at FFFFh: a line that would place or
+// reserve bytes past it is an error, never a wrap to 0000h. A UTF-8 byte-order mark before the
+// first line is skipped.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +28,7 @@ struct PlacedByte {
   friend bool operator==(const PlacedByte&, const PlacedByte&) = default;
 };
 
+// One error with its place: a window lists them as "wiersz " + Line + ": " + Text.
 struct AssemblyError {
   std::string File;
   int Line = 0;  // 1-based
@@ -28,11 +37,33 @@ struct AssemblyError {
   std::string Message() const;
 };
 
+enum class SymbolKind {
+  Label,     // "NAME:" on any line but equ and set: the address of that line
+  Constant,  // equ or set
+};
+
+struct AssemblySymbol {
+  std::string Name;        // as written where it was first defined
+  std::int64_t Value = 0;  // a label's address; a constant's value, the last "set" for a redefinable one
+  SymbolKind Kind = SymbolKind::Label;
+  int Line = 0;  // of the first definition
+  friend bool operator==(const AssemblySymbol&, const AssemblySymbol&) = default;
+};
+
 struct AssemblyResult {
+  std::string File;                   // the name the source was assembled under
   std::vector<PlacedByte> Bytes;      // in the order of placement
+  std::vector<int> ByteLines;         // for each of Bytes, the 1-based source line that placed it
+  std::vector<std::string> SourceLines;  // the source's lines without their ends: line n is [n - 1]
+  std::vector<AssemblySymbol> Symbols;   // every name with a value, in the order of their names
+  std::optional<std::uint16_t> StartAddress;  // from "end start"
   std::vector<AssemblyError> Errors;  // every error of the source, by line
   std::vector<std::string> Listing;   // address, bytes and source line, without line ends
   bool Ok() const { return Errors.empty(); }
+
+  // "suma.asm:12: mvi a,5": the file, line number and text of a source line, as a tool tip shows
+  // where a byte came from. Empty for a line the source does not have.
+  std::string SourceReference(int line) const;
 };
 
 AssemblyResult Assemble(std::string_view source, std::string_view fileName);

@@ -1,6 +1,8 @@
 #include "asm/expression.h"
 
-#include <algorithm>
+#include <initializer_list>
+#include <limits>
+#include <utility>
 
 #include "asm/instruction_set.h"
 #include "asm/source_text.h"
@@ -9,25 +11,33 @@ namespace i8085::assembler {
 
 namespace {
 
-// Far beyond any byte or word, so a range check still reports it, yet far from overflowing.
-constexpr std::int64_t kLimit = std::int64_t{1} << 40;
+constexpr std::int64_t kWordMin = -32768, kWordMax = 65535;
 
 std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-// A number token: its digits and suffix as one run of letters and digits.
-std::optional<std::int64_t> NumberValue(std::string_view token) {
+// A number token: its digits and suffix as one run of letters and digits. Empty when it is no
+// number; Overflow when its digits do not fit 64 bits.
+struct NumberToken {
+  std::optional<std::int64_t> Value;
+  bool Overflow = false;
+};
+
+NumberToken NumberValue(std::string_view token) {
   unsigned base = 10;
   std::string_view digits = token;
-  const char last = token.back();
-  if (last == 'h' || last == 'H') {
-    base = 16;
-    digits.remove_suffix(1);
-  } else if ((last == 'b' || last == 'B') && token.find_first_not_of("01", 0) == token.size() - 1) {
-    base = 2;
+  if (const char last = token.back(); last < '0' || last > '9') {
+    switch (last) {
+      case 'h': case 'H': base = 16; break;
+      case 'b': case 'B': base = 2; break;
+      case 'q': case 'Q': case 'o': case 'O': base = 8; break;
+      case 'd': case 'D': base = 10; break;
+      default: return {};
+    }
     digits.remove_suffix(1);
   }
-  if (digits.empty()) return std::nullopt;
+  if (digits.empty()) return {};
   std::int64_t value = 0;
+  bool overflow = false;
   for (char c : digits) {
     unsigned digit = 0;
     if (c >= '0' && c <= '9') {
@@ -37,13 +47,30 @@ std::optional<std::int64_t> NumberValue(std::string_view token) {
     } else if (c >= 'A' && c <= 'F') {
       digit = static_cast<unsigned>(c - 'A' + 10);
     } else {
-      return std::nullopt;
+      return {};
     }
-    if (digit >= base) return std::nullopt;
-    // Held just past the limit once there, so the range check still sees it.
-    value = std::min<std::int64_t>(value * base + digit, kLimit + 1);
+    if (digit >= base) return {};
+    overflow = overflow || __builtin_mul_overflow(value, std::int64_t{base}, &value) ||
+               __builtin_add_overflow(value, std::int64_t{digit}, &value);
   }
-  return value;
+  if (overflow) return {std::nullopt, true};
+  return {value};
+}
+
+enum class Word { None, High, Low, Not, Mod, Shl, Shr, And, Or, Xor };
+
+Word WordOf(std::string_view name) {
+  static constexpr std::pair<std::string_view, Word> kWords[] = {
+      {"high", Word::High}, {"hi", Word::High}, {"low", Word::Low}, {"lo", Word::Low},
+      {"not", Word::Not},   {"mod", Word::Mod}, {"shl", Word::Shl}, {"shr", Word::Shr},
+      {"and", Word::And},   {"or", Word::Or},   {"xor", Word::Xor},
+  };
+  if (name.size() > 4) return Word::None;
+  const std::string lower = LowerCase(name);
+  for (const auto& [text, word] : kWords) {
+    if (lower == text) return word;
+  }
+  return Word::None;
 }
 
 class Parser {
@@ -52,7 +79,7 @@ class Parser {
 
   ExpressionValue Run() {
     ExpressionValue result;
-    const auto value = Sum();
+    const auto value = Either();
     SkipBlanks();
     if (!error_ && pos_ < text_.size()) Fail("niepoprawne wyrażenie " + Quote(text_));
     if (error_) {
@@ -86,9 +113,69 @@ class Parser {
     return false;
   }
 
-  Value Checked(std::int64_t value) {
-    if (value > kLimit || value < -kLimit) {
-      Fail("wartość poza zakresem słowa");
+  // Takes the next word when it is one of the operators asked for.
+  Word TakeWord(std::initializer_list<Word> wanted) {
+    SkipBlanks();
+    if (pos_ >= text_.size() || !IsNameStart(text_[pos_])) return Word::None;
+    std::size_t end = pos_;
+    while (end < text_.size() && IsNameChar(text_[end])) ++end;
+    const Word word = WordOf(text_.substr(pos_, end - pos_));
+    for (Word w : wanted) {
+      if (w == word) {
+        pos_ = end;
+        return word;
+      }
+    }
+    return Word::None;
+  }
+
+  // An operation that overflowed 64 bits.
+  Value Overflow() {
+    Fail("przepełnienie w wyrażeniu " + Quote(text_) + ": wynik poza zakresem liczb 64-bitowych");
+    return std::nullopt;
+  }
+
+  // Applies a binary operation when both sides are known.
+  template <typename Operation>
+  Value Apply(const Value& left, const Value& right, Operation operation) {
+    if (!left || !right) return std::nullopt;
+    return operation(*left, *right);
+  }
+
+  // or, xor: the loosest binding
+  Value Either() {
+    Value value = Both();
+    for (;;) {
+      const Word word = TakeWord({Word::Or, Word::Xor});
+      if (word == Word::None) return value;
+      const Value right = Both();
+      value = Apply(value, right, [word](std::int64_t a, std::int64_t b) -> Value {
+        return word == Word::Or ? (a | b) : (a ^ b);
+      });
+    }
+  }
+
+  Value Both() {
+    Value value = Negation();
+    while (TakeWord({Word::And}) != Word::None) {
+      const Value right = Negation();
+      value = Apply(value, right, [](std::int64_t a, std::int64_t b) -> Value { return a & b; });
+    }
+    return value;
+  }
+
+  Value Negation() {
+    if (TakeWord({Word::Not}) != Word::None) {
+      const Value value = WordOperand(Negation());
+      return value ? Value(~*value & 0xFFFF) : std::nullopt;
+    }
+    return Sum();
+  }
+
+  // The operand of not, high and low: a word, either signed or not.
+  Value WordOperand(const Value& value) {
+    if (value && (*value < kWordMin || *value > kWordMax)) {
+      Fail("wartość " + std::to_string(*value) + " poza zakresem słowa");
       return std::nullopt;
     }
     return value;
@@ -99,10 +186,16 @@ class Parser {
     for (;;) {
       if (Take('+')) {
         const Value right = Product();
-        value = value && right ? Checked(*value + *right) : std::nullopt;
+        value = Apply(value, right, [this](std::int64_t a, std::int64_t b) -> Value {
+          std::int64_t r = 0;
+          return __builtin_add_overflow(a, b, &r) ? Overflow() : Value(r);
+        });
       } else if (Take('-')) {
         const Value right = Product();
-        value = value && right ? Checked(*value - *right) : std::nullopt;
+        value = Apply(value, right, [this](std::int64_t a, std::int64_t b) -> Value {
+          std::int64_t r = 0;
+          return __builtin_sub_overflow(a, b, &r) ? Overflow() : Value(r);
+        });
       } else {
         return value;
       }
@@ -112,29 +205,63 @@ class Parser {
   Value Product() {
     Value value = Unary();
     for (;;) {
+      Word word = Word::None;
+      char symbol = 0;
       if (Take('*')) {
-        const Value right = Unary();
-        value = value && right ? Checked(*value * *right) : std::nullopt;
+        symbol = '*';
       } else if (Take('/')) {
-        const Value right = Unary();
-        if (right && *right == 0) {
-          Fail("dzielenie przez zero");
-          value = std::nullopt;
-        } else {
-          value = value && right ? Value(*value / *right) : std::nullopt;
-        }
+        symbol = '/';
       } else {
-        return value;
+        word = TakeWord({Word::Mod, Word::Shl, Word::Shr});
+        if (word == Word::None) return value;
       }
+      const Value right = Unary();
+      value = Apply(value, right, [&](std::int64_t a, std::int64_t b) -> Value {
+        if (symbol == '*') {
+          std::int64_t r = 0;
+          return __builtin_mul_overflow(a, b, &r) ? Overflow() : Value(r);
+        }
+        if (symbol == '/' || word == Word::Mod) return Divide(a, b, symbol == '/');
+        return Shift(word, a, b);
+      });
     }
+  }
+
+  // a / b or a mod b, both truncating toward zero as C++ does.
+  Value Divide(std::int64_t a, std::int64_t b, bool quotient) {
+    if (b == 0) {
+      Fail("dzielenie przez zero");
+      return std::nullopt;
+    }
+    // The one quotient that leaves 64 bits, and the remainder C++ leaves undefined with it.
+    if (b == -1) return !quotient ? Value(0) : a == std::numeric_limits<std::int64_t>::min() ? Overflow() : Value(-a);
+    return quotient ? a / b : a % b;
+  }
+
+  Value Shift(Word word, std::int64_t value, std::int64_t count) {
+    if (count < 0) {
+      Fail("ujemna liczba bitów przesunięcia w " + Quote(text_));
+      return std::nullopt;
+    }
+    if (word == Word::Shr) return count >= 63 ? (value < 0 ? -1 : 0) : value >> count;
+    if (value == 0) return 0;
+    if (count >= 63) return Overflow();
+    std::int64_t r = 0;
+    return __builtin_mul_overflow(value, std::int64_t{1} << count, &r) ? Overflow() : Value(r);
   }
 
   Value Unary() {
     if (Take('-')) {
       const Value value = Unary();
-      return value ? Value(-*value) : std::nullopt;
+      if (!value) return std::nullopt;
+      return *value == std::numeric_limits<std::int64_t>::min() ? Overflow() : Value(-*value);
     }
     if (Take('+')) return Unary();
+    if (const Word word = TakeWord({Word::High, Word::Low}); word != Word::None) {
+      const Value value = WordOperand(Unary());
+      if (!value) return std::nullopt;
+      return word == Word::High ? (*value >> 8) & 0xFF : *value & 0xFF;
+    }
     return Primary();
   }
 
@@ -147,7 +274,7 @@ class Parser {
     const char c = text_[pos_];
     if (c == '(') {
       ++pos_;
-      const Value value = Sum();
+      const Value value = Either();
       if (!Take(')')) Fail("brak nawiasu zamykającego w " + Quote(text_));
       return value;
     }
@@ -156,22 +283,23 @@ class Parser {
       return context_.Location;
     }
     if (c == '\'' || c == '"') return Character();
+    const std::size_t start = pos_;
+    pos_ += NameRunLength(text_.substr(pos_));
+    const std::string_view token = text_.substr(start, pos_ - start);
+    if (const auto foreign = ForeignCharacterError(token)) {
+      Fail(*foreign);
+      return std::nullopt;
+    }
     if (c >= '0' && c <= '9') {
-      const std::size_t start = pos_;
-      while (pos_ < text_.size() && IsNameChar(text_[pos_])) ++pos_;
-      const std::string_view token = text_.substr(start, pos_ - start);
-      const auto value = NumberValue(token);
-      if (!value) {
+      const NumberToken number = NumberValue(token);
+      if (number.Overflow) {
+        Fail("wartość poza zakresem słowa");
+      } else if (!number.Value) {
         Fail("niepoprawna liczba " + Quote(token));
-        return std::nullopt;
       }
-      return Checked(*value);
+      return number.Value;
     }
-    if (IsNameStart(c)) {
-      const std::size_t start = pos_;
-      while (pos_ < text_.size() && IsNameChar(text_[pos_])) ++pos_;
-      return Symbol(text_.substr(start, pos_ - start));
-    }
+    if (IsNameStart(c) && WordOf(token) == Word::None) return Symbol(token);
     Fail("niepoprawne wyrażenie " + Quote(text_));
     return std::nullopt;
   }
@@ -208,7 +336,9 @@ class Parser {
   Value Symbol(std::string_view name) {
     const SymbolLookup found = context_.Lookup ? context_.Lookup(name) : SymbolLookup{};
     if (found.Value) return found.Value;
-    if (!found.Defined && IsRegisterName(name)) {
+    if (found.Error) {
+      Fail(*found.Error);
+    } else if (!found.Defined && IsRegisterName(name)) {
       Fail("rejestr " + Quote(name) + " w miejscu wartości");
     } else if (context_.Final) {
       Fail(found.Defined ? "nie można wyznaczyć wartości " + Quote(name)
@@ -231,6 +361,8 @@ class Parser {
 ExpressionValue Evaluate(std::string_view text, const ExpressionContext& context) {
   return Parser(Trim(text), context).Run();
 }
+
+bool IsOperatorName(std::string_view name) { return WordOf(name) != Word::None; }
 
 std::optional<std::string> QuotedText(std::string_view text) {
   text = Trim(text);

@@ -20,6 +20,8 @@ std::string UpperCase(std::string_view text) {
 
 namespace {
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+// A byte of a character outside ASCII, in UTF-8 or any other encoding.
+constexpr bool IsForeign(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 }  // namespace
 
 std::string_view Trim(std::string_view text) {
@@ -34,6 +36,23 @@ bool IsName(std::string_view text) {
     if (!IsNameChar(c)) return false;
   }
   return true;
+}
+
+std::size_t NameRunLength(std::string_view text) {
+  std::size_t n = 0;
+  while (n < text.size() && (IsNameChar(text[n]) || IsForeign(text[n]))) ++n;
+  return n;
+}
+
+std::optional<std::string> ForeignCharacterError(std::string_view name) {
+  std::size_t at = 0;
+  while (at < name.size() && !IsForeign(name[at])) ++at;
+  if (at == name.size()) return std::nullopt;
+  // The whole UTF-8 sequence of the character: its lead byte and the continuation bytes after it.
+  std::size_t end = at + 1;
+  while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
+  return "niedozwolony znak '" + std::string(name.substr(at, end - at)) + "' w nazwie '" + std::string(name) +
+         "' (tylko litery A-Z, cyfry i _)";
 }
 
 namespace {
@@ -88,9 +107,10 @@ std::string_view Word(std::string_view text) {
   return text.substr(0, n);
 }
 
-bool IsEqu(std::string_view word) {
+// equ and set name the constant before them, without a colon.
+bool IsConstantDirective(std::string_view word) {
   const std::string lower = LowerCase(word);
-  return lower == "equ" || lower == ".equ";
+  return lower == "equ" || lower == ".equ" || lower == "set" || lower == ".set";
 }
 
 }  // namespace
@@ -104,14 +124,14 @@ SourceStatement ParseStatement(std::string_view line) {
   }
   std::string_view rest = Trim(*code);
 
-  // "NAME:" at the start
-  std::size_t n = 0;
-  while (n < rest.size() && IsNameChar(rest[n])) ++n;
-  if (n > 0 && IsNameStart(rest[0])) {
+  // "NAME:" at the start; a name with a letter outside ASCII is taken whole, to say which letter.
+  const std::size_t n = NameRunLength(rest);
+  if (n > 0 && !(rest[0] >= '0' && rest[0] <= '9')) {
     const std::string_view after = Trim(rest.substr(n));
     if (!after.empty() && after.front() == ':') {
       statement.Label = rest.substr(0, n);
       rest = Trim(after.substr(1));
+      if ((statement.Error = ForeignCharacterError(statement.Label))) return statement;
     }
   }
 
@@ -120,13 +140,18 @@ SourceStatement ParseStatement(std::string_view line) {
   // "NAME equ value": the name stands where the operation would.
   if (statement.Label.empty() && !statement.Operation.empty()) {
     const std::string_view next = Word(rest);
-    if (IsEqu(next)) {
+    if (IsConstantDirective(next)) {
       statement.Label = statement.Operation;
       statement.Operation = next;
       rest = Trim(rest.substr(next.size()));
-      if (!IsName(statement.Label)) statement.Error = "niepoprawna nazwa etykiety '" + std::string(statement.Label) + "'";
+      if (!IsName(statement.Label)) {
+        statement.Error = ForeignCharacterError(statement.Label)
+                              .value_or("niepoprawna nazwa etykiety '" + std::string(statement.Label) + "'");
+      }
     }
   }
+  // "pętla dcr b": no mnemonic holds such a letter, so the letter is the fault to name.
+  if (!statement.Error) statement.Error = ForeignCharacterError(statement.Operation);
   statement.Operands = SplitOperands(rest);
   return statement;
 }

@@ -19,8 +19,15 @@ constexpr bool IsNameStart(char c) {
 constexpr bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 bool IsName(std::string_view text);
 
+// The length of the run of name characters and bytes outside ASCII at the start of the text: what
+// a user meant as one name, though a letter such as 'ę' is not allowed in it.
+std::size_t NameRunLength(std::string_view text);
+
+// For a name with a character outside ASCII, the error that names that character.
+std::optional<std::string> ForeignCharacterError(std::string_view name);
+
 struct SourceStatement {
-  std::string_view Label;      // before the colon, or the name of "NAME equ value"; empty if none
+  std::string_view Label;      // before the colon, or the name of "NAME equ/set value"; empty if none
   std::string_view Operation;  // mnemonic or directive as written; empty if none
   std::vector<std::string_view> Operands;  // trimmed, split at the commas outside quotes
   std::optional<std::string> Error;        // a line that cannot be split

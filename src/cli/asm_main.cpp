@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "asm/assembler.h"
 #include "platform/file_io.h"
@@ -35,6 +36,22 @@ int UsageError(const std::string& message) {
 std::string OneLine(std::string text) {
   for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n")) text.replace(at, 2, ": ");
   return text;
+}
+
+// Whether two names reach the same file, however spelt ("./a.asm", "dir/../a.asm", a link): the
+// files themselves when both exist, else the names made absolute and normal.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error)) return true;
+  // weakly_canonical leaves a name relative when none of its folders exists yet.
+  auto normal = [&error](const std::string& name) {
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(name, error), error);
+  };
+  const std::filesystem::path first = normal(a);
+  if (error) return a == b;
+  const std::filesystem::path second = normal(b);
+  if (error) return a == b;
+  return first == second;
 }
 
 bool Write(const std::string& path, const std::string& content) {
@@ -86,8 +103,12 @@ int main(int argc, char** argv) {
   }
   if (options.Source.empty()) return UsageError("brak pliku źródłowego");
   if (options.Output.empty()) options.Output = std::filesystem::path(options.Source).replace_extension(".hex").string();
-  if (options.Output == options.Source || options.Listing == options.Source) {
+  // Nothing is written when an output would replace the source or the other output.
+  if (SameFile(options.Output, options.Source) || (!options.Listing.empty() && SameFile(options.Listing, options.Source))) {
     return UsageError("plik wynikowy zastąpiłby źródło: " + options.Source);
+  }
+  if (!options.Listing.empty() && SameFile(options.Listing, options.Output)) {
+    return UsageError("listing zastąpiłby plik HEX: " + options.Listing);
   }
 
   const i8085::FileReadResult file = i8085::ReadWholeFile(options.Source);

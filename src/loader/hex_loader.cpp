@@ -36,7 +36,7 @@ class RecordReader {
 }  // namespace
 
 void LoadHexText(std::string_view text, MemoryImage& memory) {
-  for (std::string_view line : SplitLines(text)) {
+  for (std::string_view line : SplitLines(WithoutByteOrderMark(text))) {
     const RecordReader record(line);
     if (record.At(1) != ':') continue;
     const unsigned count = record.Number(2, 2);

@@ -65,6 +65,20 @@ std::optional<std::uint16_t> NamedTarget(const ByteData& cell) {
   return HexTextValue(label.substr(1));
 }
 
+// An instruction that runs across FFFFh: an assembler source cannot write it as one, since the
+// assembler refuses to wrap past the end of memory. Its bytes go out as data, the instruction as a
+// comment, and the bytes past FFFFh at 0000h.
+std::string WrappedInstructionLines(std::uint32_t address, const ByteData& cell) {
+  std::string top = LabelColumn(cell) + ".defb ";
+  std::string wrapped = "       .org 00000h\r\n       .defb ";
+  for (unsigned i = 0; i < ListedLength(cell); ++i) {
+    std::string& line = address + i < kMemorySize ? top : wrapped;
+    if (line.back() != ' ') line += ",";
+    line += "0" + cell.CodeText.substr(2 * i, 2) + "h";
+  }
+  return top + "  ; " + cell.AsmText + "\r\n" + wrapped + "\r\n";
+}
+
 std::string FramedLine(std::string_view text) {
   std::string line = "; ** " + std::string(text);
   line.resize(38, ' ');
@@ -90,8 +104,8 @@ std::string ListingFileText(const MemoryImage& memory) {
         out += "       .org 0" + HexWordText(static_cast<std::uint16_t>(a)) + "h\r\n";
         pending = false;
       }
-      out += LabelColumn(cell) + cell.AsmText + "\r\n";
       expected = a + ListedLength(cell);
+      out += expected > kMemorySize ? WrappedInstructionLines(a, cell) : LabelColumn(cell) + cell.AsmText + "\r\n";
     } else if (cell.Kind == CellEmpty) {
       pending = true;
     }

@@ -51,7 +51,7 @@ void ParseProjectText(std::string_view text, ProjectDescrRecT& project) {
   project.InPortCount = project.OutPortCount = project.IoPortCount = 0;
   project.IntAvailable.fill(false);
 
-  for (std::string_view line : SplitLines(text)) {
+  for (std::string_view line : SplitLines(WithoutByteOrderMark(text))) {
     const auto colon = line.find(':');
     const std::string_view key = colon == std::string_view::npos ? line : line.substr(0, colon + 1);
     const std::string_view rest = line.substr(key.size());

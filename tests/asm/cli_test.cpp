@@ -86,6 +86,32 @@ TEST_F(AsmProgram, UsageAndFileErrorsExitWithTwo) {
   EXPECT_FALSE(Exists("prog.hex"));
 }
 
+TEST_F(AsmProgram, RefusesAnOutputThatIsTheSourceOrTheOtherOutputHoweverSpelt) {
+  std::filesystem::create_directory(dir.Path("sub"));
+  WriteFileBytes(dir.Path("prog.asm"), kProgram);
+  std::filesystem::create_symlink("prog.asm", dir.Path("link.asm"));
+  struct Case {
+    const char* Arguments;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"-o ./prog.asm prog.asm", "plik wynikowy zastąpiłby źródło: prog.asm"},
+      {"-o sub/../prog.asm prog.asm", "plik wynikowy zastąpiłby źródło: prog.asm"},
+      {"-o link.asm prog.asm", "plik wynikowy zastąpiłby źródło: prog.asm"},
+      {"--listing ./prog.asm prog.asm", "plik wynikowy zastąpiłby źródło: prog.asm"},
+      {"--listing prog.hex prog.asm", "listing zastąpiłby plik HEX: prog.hex"},  // beside the source
+      {"-o out.hex --listing sub/../out.hex prog.asm", "listing zastąpiłby plik HEX: sub/../out.hex"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Arguments);
+    EXPECT_EQ(Run(c.Arguments), 2);
+    EXPECT_NE(Stderr().find(c.Message), std::string::npos) << Stderr();
+    EXPECT_EQ(ReadFileBytes(dir.Path("prog.asm")), kProgram);
+    EXPECT_FALSE(Exists("prog.hex"));
+    EXPECT_FALSE(Exists("out.hex"));
+  }
+}
+
 TEST_F(AsmProgram, HelpExitsWithZero) {
   EXPECT_EQ(Run("--help"), 0);
   EXPECT_NE(ReadFileBytes(dir.Path("stdout.txt")).find("--listing"), std::string::npos);

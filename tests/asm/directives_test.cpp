@@ -1,4 +1,4 @@
-// org, db, dw, ds, equ and end, labels, the address wrap at FFFFh, and the listing.
+// org, db, dw, ds, equ, set and end, labels, the end of memory at FFFFh, and the listing.
 
 #include <gtest/gtest.h>
 
@@ -77,12 +77,36 @@ TEST(Directives, EndIgnoresTheRestOfTheFile) {
   EXPECT_EQ(BytesOf(AssembleOk(" nop\n END\n db 1")), (Bytes{0x00}));
 }
 
-TEST(Directives, CodeRunsAcrossFFFFhIntoZero) {
-  const AssemblyResult result = AssembleOk(" org 0FFFEh\n lxi h,1234h\nafter: dw $\n jmp after");
-  EXPECT_EQ(result.Bytes, (std::vector<PlacedByte>{
-                              {0xFFFE, 0x21}, {0xFFFF, 0x34}, {0x0000, 0x12},
-                              {0x0001, 0x01}, {0x0002, 0x00},
-                              {0x0003, 0xC3}, {0x0004, 0x01}, {0x0005, 0x00}}));
+TEST(Directives, CodeAndDataMayEndAtFFFFhButNotWrap) {
+  const AssemblyResult result = AssembleOk(" org 0FFFDh\n lxi h,1234h\n org 0FFF0h\n ds 10h");
+  EXPECT_EQ(result.Bytes, (std::vector<PlacedByte>{{0xFFFD, 0x21}, {0xFFFE, 0x34}, {0xFFFF, 0x12}}));
+
+  // One byte further is an error of that line (not of every line after it), and nothing lands on
+  // 0000h.
+  const AssemblyResult past = Assemble(" org 0FFFEh\n lxi h,1234h\n nop\n dw 0", "past.asm");
+  ASSERT_EQ(past.Errors.size(), 1u) << ErrorList(past);
+  EXPECT_EQ(past.Errors[0].Line, 2);
+  for (const PlacedByte& b : past.Bytes) EXPECT_GE(b.Address, 0xFFFE);
+}
+
+TEST(Directives, SetMayBeSetAgainAndEveryUseSeesTheLastSetAbove) {
+  const AssemblyResult result = AssembleOk(
+      "n       set 1\n"
+      "        db n\n"
+      "n       SET n+1       ; its own earlier value\n"
+      "ten     equ n*10      ; an equ sees the set above it\n"
+      "        db n, ten\n"
+      "n:      .set fwd      ; a label further down\n"
+      "        db n, ten\n"
+      "fwd:    nop\n");
+  EXPECT_EQ(BytesOf(result), (Bytes{1, 2, 20, 5, 20, 0}));
+  EXPECT_EQ(result.Listing[2], "      =0002     n       SET n+1       ; its own earlier value");
+}
+
+TEST(Directives, AByteOrderMarkIsNoPartOfTheFirstLine) {
+  const AssemblyResult result = AssembleOk("\xEF\xBB\xBFstart: mvi a,1\n jmp start");
+  EXPECT_EQ(BytesOf(result), (Bytes{0x3E, 0x01, 0xC3, 0x00, 0x00}));
+  EXPECT_EQ(result.Listing.front(), "0000  3E01      start: mvi a,1");
 }
 
 TEST(Directives, LabelsIgnoreLetterCaseAndMayStandAlone) {

@@ -79,7 +79,45 @@ constexpr ErrorCase kErrorCases[] = {
     {"OrgUndefined", " org nowhere", 1, "niezdefiniowana etykieta 'nowhere'"},
     {"EquateOfItself", "y equ 1\nx equ x+y\n", 2, "nie można wyznaczyć wartości 'x'"},
     {"OverlappingCode", " org 10h\n nop\n nop\n org 11h\n dw 0", 5, "adres 0011h zajęty już przez wiersz 3"},
-    {"OperandsOfEnd", " end 1", 1, "nadmiarowy argument '1' dyrektywy 'end'"},
+    {"OperandsOfEnd", " end 0,1", 1, "nadmiarowy argument '1' dyrektywy 'end'"},
+    {"EndNamesAnUndefinedStart", " nop\n end start", 2, "niezdefiniowana etykieta 'start'"},
+    {"StartBeyondAWord", " end 10000h", 1, "wartość 65536 poza zakresem słowa"},
+    // Memory ends at FFFFh: nothing wraps onto 0000h.
+    {"CodePastFFFFh", " org 0FFFFh\n lxi h,1234h", 2, "wyjście poza koniec pamięci (FFFFh)"},
+    {"DataPastFFFFh", " org 0FFFEh\n db 'abc'", 2, "wyjście poza koniec pamięci (FFFFh)"},
+    {"DsPastFFFFh", " org 0FFF0h\n ds 11h", 2, "wyjście poza koniec pamięci (FFFFh)"},
+    // A product or shift past 64 bits is an error, not a value wrapped to 0.
+    {"ProductOverflows", " dw 1099511627776*16777216", 1,
+     "przepełnienie w wyrażeniu '1099511627776*16777216': wynik poza zakresem liczb 64-bitowych"},
+    {"SumOverflows", " dw 9223372036854775807+1", 1,
+     "przepełnienie w wyrażeniu '9223372036854775807+1': wynik poza zakresem liczb 64-bitowych"},
+    {"ShiftOverflows", " dw 3 shl 62", 1,
+     "przepełnienie w wyrażeniu '3 shl 62': wynik poza zakresem liczb 64-bitowych"},
+    {"NegativeShift", " dw 1 shl -1", 1, "ujemna liczba bitów przesunięcia w '1 shl -1'"},
+    {"ModByZero", " dw 5 mod (2-2)", 1, "dzielenie przez zero"},
+    {"HighOfMoreThanAWord", " mvi a,high 12345h", 1, "wartość 74565 poza zakresem słowa"},
+    {"NotOfMoreThanAWord", " dw not 10000h", 1, "wartość 65536 poza zakresem słowa"},
+    {"ByteAsWordWithoutHighFF", " mvi a,0FEFFh", 1, "wartość 65279 poza zakresem bajtu"},
+    {"OperatorWithoutOperand", " dw 5 and", 1, "niepoprawne wyrażenie '5 and'"},
+    {"OperatorAsLabel", "low: nop", 1, "niepoprawna nazwa etykiety 'low': to nazwa operatora"},
+    {"BadOctal", " mvi a,18q", 1, "niepoprawna liczba '18q'"},
+    {"DecimalSuffixOnHexDigits", " mvi a,1bd", 1, "niepoprawna liczba '1bd'"},
+    // A letter outside ASCII is named, once for the line.
+    {"ForeignLetterInALabel", "pętla: dcr b", 1,
+     "niedozwolony znak 'ę' w nazwie 'pętla' (tylko litery A-Z, cyfry i _)"},
+    {"ForeignLetterInAnOperand", " jnz pętla", 1,
+     "niedozwolony znak 'ę' w nazwie 'pętla' (tylko litery A-Z, cyfry i _)"},
+    {"ForeignFirstLetter", "ósma equ 8", 1, "niedozwolony znak 'ó' w nazwie 'ósma' (tylko litery A-Z, cyfry i _)"},
+    {"ForeignLetterWithoutColon", "żółw dcr b", 1,
+     "niedozwolony znak 'ż' w nazwie 'żółw' (tylko litery A-Z, cyfry i _)"},
+    // set: redefinable, but not mixed with equ or a label.
+    {"SetOnAnEqu", "x equ 1\nx set 2", 2, "symbolu 'x' z wiersza 1 nie można zmienić dyrektywą 'set'"},
+    {"SetOnALabel", "x: nop\nx set 2", 2, "symbolu 'x' z wiersza 1 nie można zmienić dyrektywą 'set'"},
+    {"EquOnASet", "x set 1\nX equ 2", 2, "powtórzona etykieta 'X' (pierwsza definicja dyrektywą 'set' w wierszu 1)"},
+    {"LabelOnASet", "x set 1\nx: nop", 2, "powtórzona etykieta 'x' (pierwsza definicja dyrektywą 'set' w wierszu 1)"},
+    {"SetUsedAboveItsFirstSet", " db n\nn set 1", 1,
+     "symbol 'n' nie ma tu jeszcze wartości (pierwsze 'set' w wierszu 2)"},
+    {"SetWithoutName", " set 5", 1, "brak nazwy przed dyrektywą 'set'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Errors, ::testing::ValuesIn(kErrorCases),
@@ -114,6 +152,16 @@ TEST(ErrorReport, TwoErrorsOnOneLineAreBothReported) {
   ASSERT_EQ(result.Errors.size(), 2u) << ErrorList(result);
   EXPECT_EQ(result.Errors[0].Line, 2);
   EXPECT_EQ(result.Errors[1].Line, 2);
+}
+
+TEST(ErrorReport, ALabelWithALetterOutsideAsciiIsOneErrorWhereDefinedAndWhereUsed) {
+  const AssemblyResult result = Assemble("pętla:\n dcr b\n jnz pętla\n", "pl.asm");
+  std::vector<std::string> messages;
+  for (const auto& e : result.Errors) messages.push_back(e.Message());
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "pl.asm:1: niedozwolony znak 'ę' w nazwie 'pętla' (tylko litery A-Z, cyfry i _)",
+                          "pl.asm:3: niedozwolony znak 'ę' w nazwie 'pętla' (tylko litery A-Z, cyfry i _)",
+                      }));
 }
 
 TEST(ErrorReport, LinesAreCountedWhateverTheLineEnds) {

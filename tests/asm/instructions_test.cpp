@@ -83,5 +83,12 @@ TEST(Instructions, ByteOperandTakesNegativeValuesAsTwosComplement) {
   EXPECT_EQ(BytesOf(result), (std::vector<std::uint8_t>{0x3E, 0xFF, 0xC6, 0x80, 0x21, 0xFE, 0xFF}));
 }
 
+TEST(Instructions, ByteOperandTakesAWordWhoseHighByteIsAllOnes) {
+  // not gives a 16-bit complement: the masks a program writes with it are bytes all the same.
+  const AssemblyResult result = Assemble(" ani not 80h\n mvi a,not 1\n db 0FFFFh, 0FF00h", "not.asm");
+  ASSERT_TRUE(result.Ok()) << ErrorList(result);
+  EXPECT_EQ(BytesOf(result), (std::vector<std::uint8_t>{0xE6, 0x7F, 0x3E, 0xFE, 0xFF, 0x00}));
+}
+
 }  // namespace
 }  // namespace i8085::testing

@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         HexCase{"EmptyRecordStoresNothing", ":00100000", {}},
         HexCase{"LoneCrEndsALine", ":0110000042\r:0110010043", {{0x1000, 0x42}, {0x1001, 0x43}}},
         HexCase{"TrailingCrIsHarmless", ":021000004243\r\r\n", {{0x1000, 0x42}, {0x1001, 0x43}}},
-        HexCase{"EmptyFile", "", {}}),
+        HexCase{"EmptyFile", "", {}},
+        // Windows editors put a UTF-8 byte-order mark before the first record; only there is it skipped.
+        HexCase{"ByteOrderMarkBeforeTheFirstRecord", "\xEF\xBB\xBF:0110000042\r\n\xEF\xBB\xBF:0110010043",
+                {{0x1000, 0x42}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(HexLoader, AFullRecordOf255BytesWraps) {

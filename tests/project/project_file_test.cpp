@@ -73,6 +73,11 @@ TEST(ProjectText, ReadsBackWhatItWrote) {
   ExpectSameRecord(Parse(FormatProjectText(full)), full);
 }
 
+TEST(ProjectText, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  ExpectSameRecord(Parse("\xEF\xBB\xBF" + kExample), ExampleProject());
+  EXPECT_EQ(Parse("\xEF\xBB\xBFROM:0000:7FFF\n\xEF\xBB\xBFRAM:8000:FFFF\n").RamCount, 0);  // only at the start
+}
+
 TEST(ProjectText, ReadingIsLenientAndExact) {
   EXPECT_EQ(Parse("HEX:   C:\\progs\\a.hex  ").HexFileName, "C:\\progs\\a.hex");
   EXPECT_EQ(Parse("HEX:a.hex\nHEX:\tb.hex\r").HexFileName, "b.hex");  // the later line wins
