@@ -186,6 +186,21 @@ class Emulator {
   // Ends free running: Running off and the timer off, the button state left as it is.
   void StopRunning();
 
+  // Holds free running for as long as it lives: the run timer is off, and at the end it is armed
+  // again exactly when Running is still set. Every step and every handler that can show a modal
+  // dialog while free running goes on runs under one, because a modal dialog's event loop would
+  // deliver ticks and start a step inside the step. Holds nest; only the outermost one acts.
+  class RunTimerHold {
+   public:
+    explicit RunTimerHold(Emulator& emulator);
+    ~RunTimerHold();
+    RunTimerHold(const RunTimerHold&) = delete;
+    RunTimerHold& operator=(const RunTimerHold&) = delete;
+
+   private:
+    Emulator& emulator_;
+  };
+
   // ---------------------------------------------------------------- register edits (app/)
   // The text typed into an edit, when the user has finished editing it (Enter or leaving it).
   void RegisterEditingDone(Reg reg, const std::string& text);
@@ -319,6 +334,7 @@ class Emulator {
 
   Host& host_;
   std::mt19937 Random;
+  int runTimerHolds_ = 0;  // RunTimerHold objects alive
   // The listing line of each address, -1 where it has none (the listing's lines begin with their
   // address and are in address order, so this answers exactly what a scan of the lines would).
   std::vector<std::int32_t> listingLineOf_;

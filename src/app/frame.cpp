@@ -24,16 +24,19 @@ void Emulator::ApplicationPropertiesDropFiles(const std::vector<std::string>& fi
 
 bool Emulator::FormCloseQuery() {
   if (!ProjectChanged) return true;
+  RunTimerHold hold(*this);
   host_.ShowMessage("Zmiany w projekcie nie zostały zapisane.");
   return false;
 }
 
 void Emulator::ExitButtonClick() {
+  RunTimerHold hold(*this);
   if (ProjectChanged && !ConfirmDiscardChanges()) return;
   host_.Terminate();
 }
 
 void Emulator::InfoButtonClick() {
+  RunTimerHold hold(*this);
   host_.ShowMessage(
       "Emulator procesora I8085\r\n"
       "Wersja: 1.22\r\n"
