@@ -134,7 +134,12 @@ class Emulator {
   void SaveDisasmTextMenuItemClick();
 
   // ---------------------------------------------------------------- project (project/)
+  // Reads the file and, when it could be read, makes it the open project under that name.
   void ReadProjectFile(const std::string& fileName);
+  // The project the file describes; empty, after the failure message, when it cannot be read.
+  std::optional<ProjectDescrRecT> ReadProjectRecord(const std::string& fileName);
+  // Makes a project read from the file the open one.
+  void UseProject(const std::string& fileName, ProjectDescrRecT project);
   void WriteProjectFile();
   void RefreshProjectList();
   void CreateProjectButtonClick();

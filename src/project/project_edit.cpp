@@ -331,8 +331,7 @@ void Emulator::CloseProjectButtonClick() {
 void Emulator::OpenProjectButtonClick() {
   const auto name = host_.AskOpenFileName("*.mem");
   if (!name) return;
-  ProjectFileName = *name;
-  ReadProjectFile(ProjectFileName);
+  ReadProjectFile(*name);
 }
 
 void Emulator::SaveProjectButtonClick() { WriteProjectFile(); }

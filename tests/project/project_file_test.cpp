@@ -142,14 +142,19 @@ TEST_F(ProjectFileTest, AnEmptyFileGivesAnEmptyProject) {
   EXPECT_EQ(emu.UiState, UiProjectOpen);
 }
 
-TEST_F(ProjectFileTest, AnUnreadableFileEmptiesTheRecordAndChangesNoState) {
-  emu.Project = ExampleProject();
-  emu.SetUiState(UiNoProject);
+TEST_F(ProjectFileTest, AnUnreadableFileKeepsTheOpenProject) {
+  WriteFileBytes(dir.Path("p.MEM"), kExample);
+  emu.ReadProjectFile(dir.Path("p.MEM"));
+  emu.SetUiState(UiStopped);
+  const auto list = emu.ProjectList.Lines;
+  host.ClearRecords();
+
   emu.ReadProjectFile(dir.Path("missing.MEM"));
   EXPECT_EQ(host.Messages, std::vector<std::string>{"Error: ENOENT\r\nNo such file or directory"});
-  EXPECT_EQ(emu.Project.RomCount, 0);
-  EXPECT_EQ(emu.Project.HexFileName, "");
-  EXPECT_EQ(emu.UiState, UiNoProject);
+  ExpectSameRecord(emu.Project, ExampleProject());
+  EXPECT_EQ(emu.ProjectFileName, dir.Path("p.MEM"));
+  EXPECT_EQ(emu.ProjectList.Lines, list);
+  EXPECT_EQ(emu.UiState, UiStopped);
   EXPECT_TRUE(host.EventsStartingWith("Reset Project").empty());
 }
 
