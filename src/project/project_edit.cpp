@@ -130,11 +130,8 @@ void Emulator::ProjectEdited() {
 
 void Emulator::EmptyAllLists() {
   SetListingLines({});
-  DataView = {};
-  StackView = {};
+  ResetMemoryViews();  // the views count as never filled again
   ProjectList = {};
-  host_.ListReset(ListId::DataView);
-  host_.ListReset(ListId::StackView);
   host_.ListReset(ListId::Project);
 }
 

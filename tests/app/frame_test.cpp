@@ -57,6 +57,9 @@ TEST_F(FrameTest, FormCreateStartsWithNoProjectAndEmptyLists) {
   EXPECT_TRUE(emu.DataView.Lines.empty());
   EXPECT_TRUE(emu.StackView.Lines.empty());
   EXPECT_TRUE(emu.ProjectList.Lines.empty());
+  // Emptied memory windows count as never filled, so nothing indexes their old lines.
+  EXPECT_FALSE(emu.DataViewFilled);
+  EXPECT_FALSE(emu.StackViewFilled);
   EXPECT_FALSE(emu.ProgramLoaded);
   EXPECT_FALSE(emu.ProjectChanged);
   EXPECT_EQ(emu.UiState, UiNoProject);
