@@ -11,6 +11,7 @@ I8085_PACKAGES=(
   libcli11-dev
   nlohmann-json3-dev
   qt6-base-dev
+  qt6-translations-l10n
   fonts-dejavu-core
   fonts-dejavu-extra
   xvfb

@@ -134,7 +134,12 @@ class Emulator {
   void SaveDisasmTextMenuItemClick();
 
   // ---------------------------------------------------------------- project (project/)
+  // Reads the file and, when it could be read, makes it the open project under that name.
   void ReadProjectFile(const std::string& fileName);
+  // The project the file describes; empty, after the failure message, when it cannot be read.
+  std::optional<ProjectDescrRecT> ReadProjectRecord(const std::string& fileName);
+  // Makes a project read from the file the open one.
+  void UseProject(const std::string& fileName, ProjectDescrRecT project);
   void WriteProjectFile();
   void RefreshProjectList();
   void CreateProjectButtonClick();
@@ -185,6 +190,21 @@ class Emulator {
   void SetListingLines(std::vector<std::string> lines);
   // Ends free running: Running off and the timer off, the button state left as it is.
   void StopRunning();
+
+  // Holds free running for as long as it lives: the run timer is off, and at the end it is armed
+  // again exactly when Running is still set. Every step and every handler that can show a modal
+  // dialog while free running goes on runs under one, because a modal dialog's event loop would
+  // deliver ticks and start a step inside the step. Holds nest; only the outermost one acts.
+  class RunTimerHold {
+   public:
+    explicit RunTimerHold(Emulator& emulator);
+    ~RunTimerHold();
+    RunTimerHold(const RunTimerHold&) = delete;
+    RunTimerHold& operator=(const RunTimerHold&) = delete;
+
+   private:
+    Emulator& emulator_;
+  };
 
   // ---------------------------------------------------------------- register edits (app/)
   // The text typed into an edit, when the user has finished editing it (Enter or leaving it).
@@ -319,6 +339,7 @@ class Emulator {
 
   Host& host_;
   std::mt19937 Random;
+  int runTimerHolds_ = 0;  // RunTimerHold objects alive
   // The listing line of each address, -1 where it has none (the listing's lines begin with their
   // address and are in address order, so this answers exactly what a scan of the lines would).
   std::vector<std::int32_t> listingLineOf_;

@@ -13,27 +13,36 @@ void Emulator::FormCreate() {
   SetUiState(UiNoProject);
 }
 
+// A drop replaces the open project, so it asks first about unsaved changes, as closing does; a file
+// that cannot be read changes nothing, free running included.
 void Emulator::ApplicationPropertiesDropFiles(const std::vector<std::string>& files) {
   if (files.empty()) return;
+  RunTimerHold hold(*this);
+  if (ProjectChanged && !ConfirmDiscardChanges()) return;
+  auto project = ReadProjectRecord(files.front());
+  if (!project) return;
   // A project read while the timer steps would leave free running going on in UiState 2, where
   // Pause is disabled: stop it first, as Pause does.
   if (Running) PauseButtonClick();
-  ProjectFileName = files.front();
-  ReadProjectFile(ProjectFileName);
+  ProjectChanged = false;  // the changes were given up above
+  UseProject(files.front(), std::move(*project));
 }
 
 bool Emulator::FormCloseQuery() {
   if (!ProjectChanged) return true;
+  RunTimerHold hold(*this);
   host_.ShowMessage("Zmiany w projekcie nie zostały zapisane.");
   return false;
 }
 
 void Emulator::ExitButtonClick() {
+  RunTimerHold hold(*this);
   if (ProjectChanged && !ConfirmDiscardChanges()) return;
   host_.Terminate();
 }
 
 void Emulator::InfoButtonClick() {
+  RunTimerHold hold(*this);
   host_.ShowMessage(
       "Emulator procesora I8085\r\n"
       "Wersja: 1.22\r\n"

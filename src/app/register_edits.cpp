@@ -7,6 +7,7 @@ namespace i8085 {
 
 void Emulator::RegisterEditingDone(Reg reg, const std::string& text) {
   if (!(IsUiState(UiStopped) || IsUiState(UiStepping))) return;  // the typed text stays until the next refresh
+  RunTimerHold hold(*this);  // the PC edit stays writable while free running goes on
   if (IsHexText(text)) {
     const std::uint16_t value = HexTextValue(text);
     switch (reg) {

@@ -50,6 +50,7 @@ constexpr std::array<std::string_view, 13> kCallKindTexts = {
 
 void Emulator::ViewCallStackMenuItemClickClick() {
   if (!(IsUiState(UiStopped) || IsUiState(UiStepping)) || !ProgramLoaded) return;
+  RunTimerHold hold(*this);
   if (CallQueueCount == 0) {
     host_.ShowMessage("Stos wywołań jest pusty");
     return;

@@ -171,6 +171,7 @@ void Emulator::RefreshStackView(bool written) {
 
 void Emulator::ShowMemoryMenuItemClick() {
   if (!(IsUiState(UiStopped) || IsUiState(UiStepping))) return;
+  RunTimerHold hold(*this);
   std::string text;
   while (host_.InputQuery("", "Adres", text)) {
     if (const auto address = ParseNumber(text)) {

@@ -1,8 +1,18 @@
-// Step, Run, Pause and Reset, and the 100 ms timer of free running. Each tick disables the timer
-// for the whole step, so steps never overlap and a dialog opened inside a step holds free running.
+// Step, Run, Pause and Reset, and the 100 ms timer of free running. Every step, from the timer or
+// the Step button, runs with the timer off, so steps never overlap and a dialog opened inside a
+// step holds free running.
 #include "app/emulator.h"
 
 namespace i8085 {
+
+Emulator::RunTimerHold::RunTimerHold(Emulator& emulator) : emulator_(emulator) {
+  if (emulator_.runTimerHolds_++ == 0 && emulator_.Running) emulator_.host_.SetTimerEnabled(false);
+}
+
+// The next tick comes a full interval after the held handler has ended.
+Emulator::RunTimerHold::~RunTimerHold() {
+  if (--emulator_.runTimerHolds_ == 0 && emulator_.Running) emulator_.host_.SetTimerEnabled(true);
+}
 
 void Emulator::StepOnce(bool ignoreBreakPoint) {
   StepInstruction(ignoreBreakPoint);
@@ -11,6 +21,7 @@ void Emulator::StepOnce(bool ignoreBreakPoint) {
 }
 
 void Emulator::StepButtonClick() {
+  RunTimerHold hold(*this);
   if (State.ProgramLost) {
     host_.ShowMessage("Program się zgubił, musisz go zresetować.");
     SetUiState(UiStopped);
@@ -41,9 +52,8 @@ void Emulator::ResetButtonClick() {
 }
 
 void Emulator::GeneralTimerTimer() {
-  host_.SetTimerEnabled(false);
+  RunTimerHold hold(*this);
   StepOnce(false);
-  if (Running) host_.SetTimerEnabled(true);
 }
 
 }  // namespace i8085

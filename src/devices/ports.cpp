@@ -49,6 +49,7 @@ void Emulator::LogPortOperation(std::uint8_t port, bool isInput, std::uint8_t va
 
 void Emulator::ViewPortOperationsMenuItemClick() {
   if (!(IsUiState(UiStopped) || IsUiState(UiStepping)) || !ProgramLoaded) return;
+  RunTimerHold hold(*this);
   ViewLines = {"Operacje na portach", ""};
   for (int port = 0; port < 256; ++port) {
     const std::string& log = PortLog[static_cast<std::size_t>(port)];

@@ -28,6 +28,7 @@ bool Emulator::AskListingFileName(std::string& name) {
 
 void Emulator::SaveDisasmTextMenuItemClick() {
   if (!(IsUiState(UiStopped) || IsUiState(UiStepping))) return;
+  RunTimerHold hold(*this);
   std::string name;
   if (!AskListingFileName(name)) return;
   while (FileExists(name) && !ConfirmOperation("Nazwa pliku nie jest unikalna, nadpisać?")) {

@@ -40,7 +40,7 @@ std::string LabelColumn(const ByteData& cell) {
 }
 
 std::string ListingLine(std::uint16_t address, const ByteData& cell) {
-  return HexWordText(address) + "  " + cell.CodeText + " " + LabelColumn(cell) + cell.AsmText;
+  return HexWordText(address) + (cell.BreakPoint ? " *" : "  ") + cell.CodeText + " " + LabelColumn(cell) + cell.AsmText;
 }
 
 namespace {

@@ -18,7 +18,8 @@ void SetDataTexts(ByteData& cell);
 
 // Seven spaces, or the label followed by ": ".
 std::string LabelColumn(const ByteData& cell);
-// "AAAA" + two spaces (the sixth character is the breakpoint mark) + CodeText + " " + label column + AsmText.
+// "AAAA" + a space + the breakpoint mark ("*" on a breakpoint, else a space) + CodeText + " " + label
+// column + AsmText. A rebuilt listing shows the breakpoints that are set.
 std::string ListingLine(std::uint16_t address, const ByteData& cell);
 
 // The listing as an assembler source, CR LF line ends.

@@ -130,11 +130,8 @@ void Emulator::ProjectEdited() {
 
 void Emulator::EmptyAllLists() {
   SetListingLines({});
-  DataView = {};
-  StackView = {};
+  ResetMemoryViews();  // the views count as never filled again
   ProjectList = {};
-  host_.ListReset(ListId::DataView);
-  host_.ListReset(ListId::StackView);
   host_.ListReset(ListId::Project);
 }
 
@@ -331,8 +328,7 @@ void Emulator::CloseProjectButtonClick() {
 void Emulator::OpenProjectButtonClick() {
   const auto name = host_.AskOpenFileName("*.mem");
   if (!name) return;
-  ProjectFileName = *name;
-  ReadProjectFile(ProjectFileName);
+  ReadProjectFile(*name);
 }
 
 void Emulator::SaveProjectButtonClick() { WriteProjectFile(); }

@@ -5,16 +5,28 @@
 
 namespace i8085 {
 
-void Emulator::ReadProjectFile(const std::string& fileName) {
-  ParseProjectText({}, Project);  // the record is emptied first, whatever happens next
+// The file is read into a record of its own: a file that cannot be read leaves the open project,
+// its name and its unsaved changes exactly as they were.
+std::optional<ProjectDescrRecT> Emulator::ReadProjectRecord(const std::string& fileName) {
   const FileReadResult file = ReadWholeFile(fileName);
   if (file.Error != 0) {
     host_.ShowMessage(FileErrorMessage(file.Error));
-    return;
+    return std::nullopt;
   }
-  ParseProjectText(file.Content, Project);
+  ProjectDescrRecT project;
+  ParseProjectText(file.Content, project);
+  return project;
+}
+
+void Emulator::UseProject(const std::string& fileName, ProjectDescrRecT project) {
+  Project = std::move(project);
+  ProjectFileName = fileName;
   RefreshProjectList();
   SetUiState(UiProjectOpen);
+}
+
+void Emulator::ReadProjectFile(const std::string& fileName) {
+  if (auto project = ReadProjectRecord(fileName)) UseProject(fileName, std::move(*project));
 }
 
 void Emulator::WriteProjectFile() {

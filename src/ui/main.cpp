@@ -3,9 +3,11 @@
 
 #include "ui/main_window.h"
 #include "ui/secondary_forms.h"
+#include "ui/translation.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  i8085::ui::InstallQtTranslation();
   i8085::ui::UseLayoutFont();
 
   i8085::ui::TI8085EmulForm mainForm;

@@ -8,8 +8,12 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <algorithm>
 
 #include "text/number_text.h"
+#include "ui/dialog_look.h"
+#include "ui/modal_guard.h"
 
 namespace i8085::ui {
 
@@ -46,6 +50,7 @@ TI8085EmulForm::TI8085EmulForm(QWidget* parent) : QWidget(parent), emu_(*this) {
   setFixedSize(1040, 450);
   move(118, 198);
   setAcceptDrops(true);
+  new ModalMinimiseGuard(this);
   BuildControls();
   emu_.FormCreate();
 }
@@ -74,10 +79,15 @@ QListView* TI8085EmulForm::MakeList(ListId list, const char* name, QRect geometr
   view->setModel(model);
   lists_[static_cast<std::size_t>(list)] = view;
   models_[static_cast<std::size_t>(list)] = model;
-  connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this, list](const QModelIndex& current) {
-            if (!syncingSelection_) emu_.ListSelectedByUser(list, current.isValid() ? current.row() : -1);
-          });
+  // The selection, not the current index: Ctrl+click on the selected line or a click below the
+  // lines clears the selection and leaves the current index where it was.
+  connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, list, view] {
+    if (syncingSelection_) return;
+    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    emu_.ListSelectedByUser(list, selected.isEmpty() ? -1 : selected.front().row());
+  });
+  // A right-click only opens the popup menu: the listing keeps showing where PC is.
+  view->viewport()->installEventFilter(this);
   return view;
 }
 
@@ -314,6 +324,22 @@ void TI8085EmulForm::BuildControls() {
 }
 
 bool TI8085EmulForm::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const bool right = mouse->button() == Qt::RightButton || (mouse->buttons() & Qt::RightButton);
+      if (right && std::any_of(lists_.begin(), lists_.end(),
+                               [watched](QListView* view) { return view->viewport() == watched; })) {
+        return true;  // the context menu event that follows still opens the menu
+      }
+      break;
+    }
+    default:
+      break;
+  }
   if (event->type() == QEvent::MouseButtonPress) {
     if (watched == BCEdit) emu_.BCEditClick();
     if (watched == DEEdit) emu_.DEEditClick();
@@ -340,7 +366,9 @@ void TI8085EmulForm::dropEvent(QDropEvent* event) {
     if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
   }
   event->acceptProposedAction();
-  emu_.ApplicationPropertiesDropFiles(files);
+  // Read once the drop has finished: a message box shown by the read must not hold up the drag
+  // handshake with the program the file came from.
+  QTimer::singleShot(0, this, [this, files] { emu_.ApplicationPropertiesDropFiles(files); });
 }
 
 // ---------------------------------------------------------------- notifications
@@ -457,6 +485,7 @@ bool TI8085EmulForm::InOutPauseChecked() { return InOutPauseCheckBox->isChecked(
 void TI8085EmulForm::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, windowTitle(), MessageText(text), QMessageBox::Ok, this);
   box.setObjectName("MessageBox");
+  PrepareStandardDialog(box);
   box.exec();
 }
 
@@ -466,17 +495,18 @@ bool TI8085EmulForm::AskYesNo(const std::string& caption, const std::string& que
   box.setObjectName("YesNoBox");
   box.setDefaultButton(QMessageBox::No);
   box.setEscapeButton(QMessageBox::No);  // closing the box counts as No
+  PrepareStandardDialog(box);
   return box.exec() == QMessageBox::Yes;
 }
 
 bool TI8085EmulForm::InputQuery(const std::string& caption, const std::string& prompt, std::string& text) {
   QInputDialog dialog(this);
   dialog.setObjectName("InputQuery");
-  dialog.setWindowTitle(Text(caption));
+  SetCaption(&dialog, Text(caption));
   dialog.setLabelText(Text(prompt));
   dialog.setTextValue(Text(text));
   dialog.setOkButtonText("OK");
-  dialog.setCancelButtonText("Anuluj");
+  PrepareStandardDialog(dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   text = dialog.textValue().toStdString();
   return true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ TEST_F(FrameTest, FormCreateStartsWithNoProjectAndEmptyLists) {
   EXPECT_TRUE(emu.DataView.Lines.empty());
   EXPECT_TRUE(emu.StackView.Lines.empty());
   EXPECT_TRUE(emu.ProjectList.Lines.empty());
+  // Emptied memory windows count as never filled, so nothing indexes their old lines.
+  EXPECT_FALSE(emu.DataViewFilled);
+  EXPECT_FALSE(emu.StackViewFilled);
   EXPECT_FALSE(emu.ProgramLoaded);
   EXPECT_FALSE(emu.ProjectChanged);
   EXPECT_EQ(emu.UiState, UiNoProject);
@@ -84,9 +88,69 @@ TEST_F(FrameTest, DropReadsOnlyTheFirstFile) {
   emu.ApplicationPropertiesDropFiles({dir.Path("missing.MEM"), dir.Path("b.MEM")});
   ASSERT_EQ(host.Messages.size(), 1u);
   EXPECT_EQ(host.Messages[0].rfind("Error: ", 0), 0u) << host.Messages[0];
-  EXPECT_EQ(emu.ProjectFileName, dir.Path("missing.MEM"));
+  EXPECT_EQ(emu.ProjectFileName, dir.Path("a.MEM"));
   EXPECT_TRUE(emu.ProjectList.Lines.empty());
   EXPECT_EQ(emu.UiState, UiNoProject);
+}
+
+// An open project with an unsaved edit: ROM.1 removed from project a.
+class DropOntoEditedProjectTest : public FrameTest {
+ protected:
+  DropOntoEditedProjectTest() {
+    emu.FormCreate();
+    emu.ApplicationPropertiesDropFiles({dir.Path("a.MEM")});
+    emu.ListSelectedByUser(ListId::Project, 1);
+    emu.DeleteObjectButtonClick();
+    EXPECT_TRUE(emu.ProjectChanged);
+    host.ClearRecords();
+  }
+
+  void ExpectProjectAEditedAndOpen() {
+    EXPECT_EQ(emu.ProjectFileName, dir.Path("a.MEM"));
+    EXPECT_EQ(emu.Project.HexFileName, "a.hex");
+    EXPECT_EQ(emu.Project.RomCount, 0);
+    EXPECT_EQ(emu.Project.RamCount, 1);
+    EXPECT_EQ(emu.ProjectList.Lines, (Lines{"HEX:a.hex", "RAM.1: od 1000 do FFFF"}));
+    EXPECT_TRUE(emu.ProjectChanged);
+    EXPECT_EQ(emu.UiState, UiProjectOpen);
+    EXPECT_TRUE(host.EventsStartingWith("Reset Project").empty());
+  }
+
+  static constexpr const char* kCaption = "Czy potwierdzasz operację?";
+  static constexpr const char* kQuestion = "Zmiany w projekcie nie zostały zapisane, zaniechać?";
+};
+
+TEST_F(DropOntoEditedProjectTest, AskedFirstAndNoKeepsEverything) {
+  host.ExpectYesNo(kCaption, kQuestion, false);
+  emu.ApplicationPropertiesDropFiles({dir.Path("b.MEM")});
+  ExpectProjectAEditedAndOpen();
+  EXPECT_TRUE(host.Messages.empty());
+}
+
+TEST_F(DropOntoEditedProjectTest, YesReadsTheDroppedProjectWhichHasNoChanges) {
+  host.ExpectYesNo(kCaption, kQuestion, true);
+  emu.ApplicationPropertiesDropFiles({dir.Path("b.MEM")});
+  EXPECT_EQ(emu.ProjectFileName, dir.Path("b.MEM"));
+  EXPECT_EQ(emu.ProjectList.Lines, kListB);
+  EXPECT_FALSE(emu.ProjectChanged);
+  // Saving now writes project b as it was read.
+  emu.SaveProjectButtonClick();
+  EXPECT_EQ(ReadFileBytes(dir.Path("b.MEM")), kProjectB);
+}
+
+// Saving after the failed drop writes the user's edited project back where it came from, never
+// over the dropped path.
+TEST_F(DropOntoEditedProjectTest, AnUnreadableFileChangesNothing) {
+  std::filesystem::create_directory(dir.Path("folder.MEM"));
+  host.ExpectYesNo(kCaption, kQuestion, true);
+  emu.ApplicationPropertiesDropFiles({dir.Path("folder.MEM")});
+  ASSERT_EQ(host.Messages.size(), 1u);
+  EXPECT_EQ(host.Messages[0].rfind("Error: EISDIR", 0), 0u) << host.Messages[0];
+  ExpectProjectAEditedAndOpen();
+
+  emu.SaveProjectButtonClick();
+  EXPECT_EQ(ReadFileBytes(dir.Path("a.MEM")), "HEX:a.hex\r\nRAM:1000:FFFF\r\nEND\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("folder.MEM")));
 }
 
 TEST_F(FrameTest, DropDuringFreeRunningStopsItFirst) {
@@ -98,6 +162,14 @@ TEST_F(FrameTest, DropDuringFreeRunningStopsItFirst) {
   emu.GeneralTimerTimer();
   ASSERT_TRUE(emu.Running);
   ASSERT_EQ(emu.State.A, 0x01);
+
+  // A file that cannot be read leaves free running going on.
+  emu.ApplicationPropertiesDropFiles({dir.Path("missing.MEM")});
+  EXPECT_EQ(host.Messages.size(), 1u);
+  EXPECT_TRUE(emu.Running);
+  EXPECT_EQ(host.TimerEnabled, true);
+  EXPECT_EQ(emu.UiState, UiRunning);
+  EXPECT_EQ(emu.ProjectList.Lines, kListA);
   host.ClearRecords();
 
   emu.ApplicationPropertiesDropFiles({dir.Path("b.MEM")});

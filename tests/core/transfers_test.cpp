@@ -653,7 +653,12 @@ TEST_F(TransfersTest, CallQueueFullMessageIsShownOncePerExcursionAbove512) {
   emu.CallQueuePush(0x0100, 0x0200, 0);  // still the same excursion
   EXPECT_EQ(host.Messages.size(), 1u);
 
-  for (int i = 0; i < 3; ++i) emu.CallQueuePop();  // down to 511
+  emu.CallQueuePop();
+  emu.CallQueuePop();                    // down to 512: full, but not below the capacity
+  emu.CallQueuePush(0x0100, 0x0200, 0);  // 513: still the same excursion
+  EXPECT_EQ(host.Messages.size(), 1u);
+
+  for (int i = 0; i < 2; ++i) emu.CallQueuePop();  // down to 511
   emu.CallQueuePush(0x0300, 0x0400, 0);            // 512: stored
   EXPECT_EQ(EntryText(emu.CallQueue[511]), "0300->0400 kind 0");
   EXPECT_EQ(host.Messages.size(), 1u);

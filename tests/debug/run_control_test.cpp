@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -239,8 +240,9 @@ TEST_F(RunControlTest, StepWhileRunningLeavesFreeRunningOn) {
   EXPECT_EQ(emu.State.A, 0x01);
   EXPECT_EQ(emu.UiState, UiStepping);
   EXPECT_TRUE(emu.Running);
-  EXPECT_EQ(host.TimerEnabled, true);
-  EXPECT_FALSE(TimerEventsHappened());
+  // The extra step ran with the timer off, and the timer was armed again after it.
+  EXPECT_EQ(IndexOf("Timer off"), 0);
+  EXPECT_EQ(host.Events.back(), "Timer on");
   EXPECT_TRUE(host.Buttons[ButtonId::Reset]);
 
   // Free running goes on in state 4.
@@ -253,6 +255,102 @@ TEST_F(RunControlTest, StepWhileRunningLeavesFreeRunningOn) {
   emu.RunButtonClick();
   EXPECT_EQ(emu.UiState, UiRunning);
   EXPECT_EQ(host.TimerEnabled, true);
+}
+
+// While free running goes on, every step and every handler that opens a modal dialog runs with the
+// timer off: the host fires a tick from inside each dialog whenever the timer is armed, as a real
+// dialog's event loop would, and no such tick may arrive. Each case starts in free running with
+// PC at 0100h.
+TEST_F(RunControlTest, NoTickArrivesWhileAHandlerShowsADialog) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> code;  // placed at 0100h
+    std::function<void()> act;       // scripts the answers and calls the handler
+    std::uint16_t pc;                // PC afterwards: exactly one step, or none
+    bool running;                    // free running still on afterwards
+    const char* port05Log = "";      // exactly one IN, where the case reads port 05h
+  };
+  const Case cases[] = {
+      {"Step on an IN", {0xDB, 0x05, 0x04, 0x04},
+       [this] {
+         host.ExpectInput("Wczytanie danych z portu: 05h", "Wartość", "", "41h");
+         emu.StepButtonClick();
+       },
+       0x0102, true, "I:41[A] "},
+      {"Step on an OUT with the pause box ticked", {0xD3, 0x10, 0x04},
+       [this] {
+         host.InOutPause = true;
+         emu.StepButtonClick();
+       },
+       0x0102, true},
+      {"Step on HLT: the error stop ends free running", {0x76},
+       [this] { emu.StepButtonClick(); }, 0x0100, false},
+      {"A tick on an IN", {0xDB, 0x05, 0x04},
+       [this] {
+         host.ExpectInput("Wczytanie danych z portu: 05h", "Wartość", "", "41h");
+         emu.GeneralTimerTimer();
+       },
+       0x0102, true, "I:41[A] "},
+      {"The memory menu's address question", {0x04},
+       [this] {
+         emu.SetUiState(UiStepping);
+         host.ExpectInput("", "Adres", "", "zz");
+         host.ExpectInput("", "Adres", "zz", std::nullopt);
+         emu.ShowMemoryMenuItemClick();
+       },
+       0x0100, true},
+      {"The PC edit's message", {0x04},
+       [this] {
+         emu.SetUiState(UiStepping);
+         emu.PCEditEditingDone("0F00");
+       },
+       0x0100, true},
+      {"The call list", {0x04},
+       [this] {
+         emu.SetUiState(UiStepping);
+         emu.ViewCallStackMenuItemClickClick();
+       },
+       0x0100, true},
+      {"The port log window", {0x04},
+       [this] {
+         emu.SetUiState(UiStepping);
+         host.ExpectTextView();
+         emu.ViewPortOperationsMenuItemClick();
+       },
+       0x0100, true},
+      {"The information box", {0x04}, [this] { emu.InfoButtonClick(); }, 0x0100, true},
+  };
+  int ticksInsideDialogs = 0;
+  host.DuringModal = [this, &ticksInsideDialogs] {
+    if (host.TimerEnabled != true) return;
+    ++ticksInsideDialogs;
+    emu.GeneralTimerTimer();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::size_t i = 0; i < c.code.size(); ++i) Poke(static_cast<std::uint16_t>(0x0100 + i), {c.code[i]});
+    for (std::uint16_t a = 0x0100; a < 0x0100 + c.code.size(); a += OpcodeTable[emu.Memory[a].Value].Length) {
+      MarkInstruction(a);
+    }
+    emu.State.PC = 0x0100;
+    emu.PortLog = {};
+    host.InOutPause = false;
+    emu.SetUiState(UiStopped);
+    emu.RunButtonClick();
+    ticksInsideDialogs = 0;
+    host.ClearRecords();
+
+    c.act();
+
+    EXPECT_EQ(ticksInsideDialogs, 0);
+    EXPECT_EQ(emu.State.PC, c.pc);
+    EXPECT_EQ(emu.Running, c.running);
+    EXPECT_EQ(host.TimerEnabled, c.running);
+    EXPECT_EQ(emu.PortLog[0x05], c.port05Log);
+    EXPECT_FALSE(host.Messages.empty() && host.EventsStartingWith("Input").empty() &&
+                 host.EventsStartingWith("TextView").empty())
+        << "the case opened no dialog";
+  }
 }
 
 TEST_F(RunControlTest, ResetDuringFreeRunningStopsAndResetsTheMachine) {

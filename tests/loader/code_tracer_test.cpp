@@ -553,6 +553,10 @@ TEST_F(ProgramLoadTest, DisassemblingFromADataByteMakesItCodeThatTheNextStepRuns
   emu.SetUiState(UiStepping);
   emu.State.PC = 0x0003;
   emu.Memory[0x0003].BreakPoint = true;
+  // A breakpoint set by double-click on the line of 0010h, which the rebuilt listing must still show.
+  emu.ListSelectedByUser(ListId::Listing, static_cast<int>(emu.Listing.Lines.size()) - 1);
+  emu.DisAsmListBoxDblClick();
+  ASSERT_TRUE(emu.Memory[0x0010].BreakPoint);
 
   host.ExpectYesNo("Próba wykonania programu z obszaru danych", "Czy wykonać deasemblację od tego miejsca?",
                    true);
@@ -571,9 +575,15 @@ TEST_F(ProgramLoadTest, DisassemblingFromADataByteMakesItCodeThatTheNextStepRuns
                                    "0003  3E41   L0003: mvi a,041h   ; 065",
                                    "0005  C31000        jmp L0010",
                                    "0008  42            .defb 042h  ; 066 'B'",
-                                   "0010  C9     L0010: ret",
+                                   "0010 *C9     L0010: ret",
                                }));
   EXPECT_EQ(emu.Listing.Selected, 1);
+  // The mark and the breakpoint agree: a double-click removes both.
+  emu.ListSelectedByUser(ListId::Listing, 4);
+  emu.DisAsmListBoxDblClick();
+  EXPECT_FALSE(emu.Memory[0x0010].BreakPoint);
+  EXPECT_EQ(emu.Listing.Lines[4], "0010  C9     L0010: ret");
+  emu.ListSelectedByUser(ListId::Listing, 1);
 
   // The claimed cell lost its breakpoint, and no question is asked any more.
   emu.StepInstruction(false);

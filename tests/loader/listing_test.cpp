@@ -311,6 +311,18 @@ TEST_F(ListingFileTest, NoThenCancelStops) {
   EXPECT_TRUE(host.Messages.empty());
 }
 
+TEST_F(ListingFileTest, ABareNameIsSavedInTheCurrentFolder) {
+  Load({{0x0000, {0xC9}}});  // the program file lies in a folder of its own
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Dir());
+  host.ExpectInput(kCaption, kPrompt, "", "bare.asm");
+  emu.SaveDisasmTextMenuItemClick();
+  std::filesystem::current_path(previous);
+  EXPECT_TRUE(host.Messages.empty());
+  EXPECT_EQ(FilesInDir(), std::vector<std::string>{"bare.asm"});
+  EXPECT_EQ(ReadFileBytes(dir.Path("bare.asm")), kHeader + Crlf({"       .org 00000h", "L0000: ret", "       .end", ""}));
+}
+
 TEST_F(ListingFileTest, AFileThatCannotBeCreatedIsReported) {
   Load({{0x0000, {0xC9}}});
   const std::string target = dir.Path("missing/out.asm");

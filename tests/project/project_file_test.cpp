@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/emulator_fixture.h"
+#include "text/number_text.h"
 
 namespace i8085::testing {
 namespace {
@@ -107,6 +108,36 @@ TEST(ProjectText, ReadingIsLenientAndExact) {
   EXPECT_EQ(empty.RomCount + empty.RamCount + empty.InPortCount + empty.OutPortCount + empty.IoPortCount, 0);
 }
 
+TEST(ProjectText, EachListKeepsItsCapacityAndDropsTheLinesBeyondIt) {
+  struct Case {
+    const char* key;
+    int capacity;
+    int (*count)(const ProjectDescrRecT&);
+    int (*lastFrom)(const ProjectDescrRecT&, int);  // From of the entry with the index
+  };
+  const Case cases[] = {
+      {"ROM:", MaxRomRanges, [](const ProjectDescrRecT& p) -> int { return p.RomCount; },
+       [](const ProjectDescrRecT& p, int i) -> int { return p.RomRanges[i].From; }},
+      {"RAM:", MaxRamRanges, [](const ProjectDescrRecT& p) -> int { return p.RamCount; },
+       [](const ProjectDescrRecT& p, int i) -> int { return p.RamRanges[i].From; }},
+      {"IN:", MaxPortRanges, [](const ProjectDescrRecT& p) -> int { return p.InPortCount; },
+       [](const ProjectDescrRecT& p, int i) -> int { return p.InPorts[i].From; }},
+      {"OUT:", MaxPortRanges, [](const ProjectDescrRecT& p) -> int { return p.OutPortCount; },
+       [](const ProjectDescrRecT& p, int i) -> int { return p.OutPorts[i].From; }},
+      {"IO:", MaxPortRanges, [](const ProjectDescrRecT& p) -> int { return p.IoPortCount; },
+       [](const ProjectDescrRecT& p, int i) -> int { return p.IoPorts[i].From; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    // Lines 1 .. capacity + 1, each starting at its own number: the last one must be dropped.
+    std::string text;
+    for (int n = 1; n <= c.capacity + 1; ++n) text += c.key + HexByteText(static_cast<std::uint8_t>(n)) + ":FF\n";
+    const auto p = Parse(text);
+    ASSERT_EQ(c.count(p), c.capacity);
+    EXPECT_EQ(c.lastFrom(p, c.capacity - 1), c.capacity);
+  }
+}
+
 TEST(ProjectText, EveryInterruptKeySetsItsOwnSource) {
   for (int s = 0; s < kInterruptSourceCount; ++s) {
     const auto source = static_cast<InterruptSource>(s);
@@ -147,14 +178,19 @@ TEST_F(ProjectFileTest, AnEmptyFileGivesAnEmptyProject) {
   EXPECT_EQ(emu.UiState, UiProjectOpen);
 }
 
-TEST_F(ProjectFileTest, AnUnreadableFileEmptiesTheRecordAndChangesNoState) {
-  emu.Project = ExampleProject();
-  emu.SetUiState(UiNoProject);
+TEST_F(ProjectFileTest, AnUnreadableFileKeepsTheOpenProject) {
+  WriteFileBytes(dir.Path("p.MEM"), kExample);
+  emu.ReadProjectFile(dir.Path("p.MEM"));
+  emu.SetUiState(UiStopped);
+  const auto list = emu.ProjectList.Lines;
+  host.ClearRecords();
+
   emu.ReadProjectFile(dir.Path("missing.MEM"));
   EXPECT_EQ(host.Messages, std::vector<std::string>{"Error: ENOENT\r\nNo such file or directory"});
-  EXPECT_EQ(emu.Project.RomCount, 0);
-  EXPECT_EQ(emu.Project.HexFileName, "");
-  EXPECT_EQ(emu.UiState, UiNoProject);
+  ExpectSameRecord(emu.Project, ExampleProject());
+  EXPECT_EQ(emu.ProjectFileName, dir.Path("p.MEM"));
+  EXPECT_EQ(emu.ProjectList.Lines, list);
+  EXPECT_EQ(emu.UiState, UiStopped);
   EXPECT_TRUE(host.EventsStartingWith("Reset Project").empty());
 }
 

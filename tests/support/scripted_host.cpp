@@ -125,11 +125,13 @@ void ScriptedHost::Terminate() {
 }
 
 void ScriptedHost::ShowMessage(const std::string& text) {
+  ModalOpens();
   Messages.push_back(text);
   Events.push_back("Msg " + text);
 }
 
 bool ScriptedHost::AskYesNo(const std::string& caption, const std::string& question) {
+  ModalOpens();
   Events.push_back("YesNo " + caption + " | " + question);
   const auto answer = Next<YesNo>("Yes/No \"" + caption + "\": " + question);
   if (!answer) return false;
@@ -139,6 +141,7 @@ bool ScriptedHost::AskYesNo(const std::string& caption, const std::string& quest
 }
 
 bool ScriptedHost::InputQuery(const std::string& caption, const std::string& prompt, std::string& text) {
+  ModalOpens();
   Events.push_back("Input " + caption + " | " + prompt + " | " + text);
   const auto answer = Next<Input>("input \"" + caption + "\" " + prompt + " [" + text + "]");
   if (!answer) return false;
@@ -151,12 +154,14 @@ bool ScriptedHost::InputQuery(const std::string& caption, const std::string& pro
 }
 
 std::optional<ElementKind> ScriptedHost::AskElementKind() {
+  ModalOpens();
   Events.push_back("ElementKind");
   const auto answer = Next<Kind>("element kind");
   return answer ? answer->Answer : std::nullopt;
 }
 
 bool ScriptedHost::AskInterruptConfig(std::array<bool, kInterruptSourceCount>& available) {
+  ModalOpens();
   Events.push_back("InterruptConfig");
   const auto answer = Next<InterruptConfig>("interrupt configuration");
   if (!answer || !answer->Answer) return false;
@@ -165,6 +170,7 @@ bool ScriptedHost::AskInterruptConfig(std::array<bool, kInterruptSourceCount>& a
 }
 
 std::optional<std::string> ScriptedHost::AskOpenFileName(const std::string& pattern) {
+  ModalOpens();
   Events.push_back("OpenFile " + pattern);
   const auto answer = Next<OpenFile>("open file " + pattern);
   if (!answer) return std::nullopt;
@@ -173,6 +179,7 @@ std::optional<std::string> ScriptedHost::AskOpenFileName(const std::string& patt
 }
 
 void ScriptedHost::ShowTextView(const std::vector<std::string>& lines) {
+  ModalOpens();
   Events.push_back("TextView");
   const auto answer = Next<TextView>("text view");
   if (answer && answer->WhileShown) answer->WhileShown(lines);

@@ -44,6 +44,9 @@ class ScriptedHost : public Host {
   std::optional<bool> EditsReadOnly;
   bool Terminated = false;
   bool InOutPause = false;
+  // Runs as each modal interaction opens, as the event loop of a real modal dialog would run
+  // whatever arrives meanwhile (e.g. a tick of the run timer).
+  std::function<void()> DuringModal;
   // The flag boxes: refreshed by NotifyFlags, editable by the test as a user would tick them.
   FlagSet FlagBoxes;
 
@@ -87,6 +90,9 @@ class ScriptedHost : public Host {
 
   template <typename T>
   std::optional<T> Next(const std::string& what);
+  void ModalOpens() {
+    if (DuringModal) DuringModal();
+  }
 
   const Emulator* emulator_ = nullptr;
   std::deque<Answer> answers_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <functional>
 
+#include "ui/dialog_look.h"
 #include "ui/main_window.h"
 
 namespace i8085::ui {
@@ -350,6 +352,190 @@ TEST_F(MainWindowTest, TheTextViewShowsTheLinesAndEmptiesAfterwards) {
   EXPECT_EQ(view.windowTitle(), "View");
 }
 
+// Qt's own Polish translation is loaded as the program loads it, so standard buttons read Polish.
+TEST_F(MainWindowTest, TheStandardButtonsSpeakPolish) {
+  QStringList yesNo;
+  OnNextModal([&yesNo](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    yesNo << box->button(QMessageBox::Yes)->text().remove('&') << box->button(QMessageBox::No)->text().remove('&');
+    box->reject();
+  });
+  form.Emu().ConfirmOperation("?");
+  EXPECT_EQ(yesNo, (QStringList{"Tak", "Nie"}));
+
+  QStringList okCancel;
+  OnNextModal([&okCancel](QWidget* w) {
+    auto* buttons = w->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    okCancel << buttons->button(QDialogButtonBox::Ok)->text().remove('&')
+             << buttons->button(QDialogButtonBox::Cancel)->text().remove('&');
+    qobject_cast<QDialog*>(w)->reject();
+  });
+  std::string text;
+  form.InputQuery("Podpis", "Adres", text);
+  EXPECT_EQ(okCancel, (QStringList{"OK", "Anuluj"}));
+}
+
+// Each kind of standard dialog the logic opens, with the texts it is given.
+struct DialogCase {
+  const char* name;
+  std::function<void(TI8085EmulForm&, const std::string& caption, const std::string& text)> open;
+};
+
+const DialogCase kDialogs[] = {
+    {"message box", [](TI8085EmulForm& f, const std::string&, const std::string& text) { f.ShowMessage(text); }},
+    {"Yes/No box",
+     [](TI8085EmulForm& f, const std::string& caption, const std::string& text) { f.AskYesNo(caption, text); }},
+    {"input dialog",
+     [](TI8085EmulForm& f, const std::string& caption, const std::string& text) {
+       std::string value = text;
+       f.InputQuery(caption, text, value);
+     }},
+};
+
+// A typed value or a file name is shown as typed: "<b>12</b>" is neither bold nor stripped.
+TEST_F(MainWindowTest, EveryDialogTextIsShownLiterally) {
+  const QString typed = "Błędna postać liczby: <b>12</b>";
+  for (const auto& dialog : kDialogs) {
+    SCOPED_TRACE(dialog.name);
+    QStringList formats;
+    OnNextModal([&](QWidget* w) {
+      for (QLabel* label : w->findChildren<QLabel*>()) {
+        if (label->text() == typed) formats << (label->textFormat() == Qt::PlainText ? "plain" : "rich or auto");
+      }
+      if (auto* input = qobject_cast<QInputDialog*>(w)) {
+        EXPECT_EQ(input->textValue(), typed);
+      }
+      qobject_cast<QDialog*>(w)->reject();
+    });
+    dialog.open(form, "Podpis", typed.toStdString());
+    EXPECT_EQ(formats, QStringList{"plain"});
+  }
+}
+
+// The window manager cuts a caption that is wider than its window, and the input dialog's caption
+// is the only place that names the port being read.
+TEST_F(MainWindowTest, EveryDialogIsWideEnoughForItsCaption) {
+  const char* captions[] = {"Wczytanie danych z portu: 00h", "Składowanie zawartości do pliku tekstowego",
+                            "Czy potwierdzasz operację?", "Dodanie elementu pamięci RAM"};
+  for (const auto& dialog : kDialogs) {
+    for (const char* caption : captions) {
+      SCOPED_TRACE(std::string(dialog.name) + ": " + caption);
+      int width = 0;
+      QString title;
+      OnNextModal([&](QWidget* w) {
+        width = w->width();
+        title = w->windowTitle();
+        qobject_cast<QDialog*>(w)->reject();
+      });
+      dialog.open(form, caption, "Wartość");
+      // A plain message box is captioned with the program's name.
+      const QString expected = dialog.name == std::string("message box") ? form.windowTitle() : caption;
+      EXPECT_EQ(title, expected);
+      EXPECT_GE(width, CaptionWidth(expected));
+      // Room for at least the caption in a bold 12-pixel font and three title-bar buttons.
+      QFont bold = QApplication::font();
+      bold.setBold(true);
+      bold.setPixelSize(12);
+      EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(expected) + 3 * 16);
+    }
+  }
+}
+
+// Qt replaces an empty caption by the program's name; the "Adres" question has none.
+TEST_F(MainWindowTest, AnEmptyCaptionShowsNothing) {
+  QString title;
+  OnNextModal([&title](QWidget* w) {
+    title = w->windowTitle();
+    qobject_cast<QDialog*>(w)->reject();
+  });
+  std::string text;
+  form.InputQuery("", "Adres", text);
+  ASSERT_FALSE(title.isEmpty());
+  for (QChar c : title) EXPECT_EQ(c.category(), QChar::Other_Format) << int{c.unicode()};  // zero width, unseen
+}
+
+// The two dialogs ask for a title bar without buttons; where a window manager draws a minimise
+// button anyway, neither it nor minimising the main window may leave a modal dialog out of sight.
+TEST_F(MainWindowTest, MinimisingWhileADialogIsModalShowsEverythingAgain) {
+  for (QDialog* dialog : std::initializer_list<QDialog*>{&elementType, &interruptConfig}) {
+    SCOPED_TRACE(dialog->objectName().toStdString());
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    for (Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                  Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint,
+                                  Qt::WindowContextHelpButtonHint}) {
+      EXPECT_FALSE(flags.testFlag(button)) << button;
+    }
+  }
+  form.show();
+  for (bool minimiseTheDialog : {true, false}) {
+    SCOPED_TRACE(minimiseTheDialog ? "the dialog minimised" : "the main window minimised");
+    bool dialogShown = false;
+    bool mainShown = false;
+    OnNextModal([&](QWidget* w) {
+      (minimiseTheDialog ? w : static_cast<QWidget*>(&form))->setWindowState(Qt::WindowMinimized);
+      QTest::qWait(50);
+      dialogShown = !w->isMinimized() && w->isVisible();
+      mainShown = !form.isMinimized();
+      elementType.ExitButton->click();
+    });
+    form.AskElementKind();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_TRUE(mainShown);
+  }
+  // Without a modal dialog the window minimises as usual.
+  form.setWindowState(Qt::WindowMinimized);
+  QTest::qWait(50);
+  EXPECT_TRUE(form.isMinimized());
+  form.setWindowState(Qt::WindowNoState);
+}
+
+// An enabled request button that is not lit must not look like a disabled one.
+TEST_F(MainWindowTest, TheLampShowsPlainlyWhetherTheButtonIsEnabled) {
+  TLEDButton* led = form.LedOf(InterruptSource::RST1);
+  auto lampCentre = [led] { return led->grab().toImage().pixelColor(led->width() / 2, led->height() / 2); };
+  led->setEnabled(true);
+  const QColor enabledUnlit = lampCentre();
+  led->SetStateOn(true);
+  const QColor enabledLit = lampCentre();
+  led->SetStateOn(false);
+  led->setEnabled(false);
+  const QColor disabled = lampCentre();
+  // Enabled: red, dark when unlit and bright when lit. Disabled: grey, no red at all.
+  EXPECT_GT(enabledUnlit.red() - enabledUnlit.green(), 80);
+  EXPECT_GT(enabledLit.red(), enabledUnlit.red() + 60);
+  EXPECT_LE(std::abs(disabled.red() - disabled.green()), 8);
+  EXPECT_LE(std::abs(disabled.green() - disabled.blue()), 8);
+}
+
+TEST_F(MainWindowTest, EachRequestButtonRaisesItsOwnSource) {
+  auto& emu = form.Emu();
+  for (int s = 0; s < kRequestSourceCount; ++s) {
+    SCOPED_TRACE(s);
+    emu.State.IntRequest = {};
+    QTest::mouseClick(form.LedOf(static_cast<InterruptSource>(s)), Qt::LeftButton);
+    for (int t = 0; t < kRequestSourceCount; ++t) EXPECT_EQ(emu.State.IntRequest[static_cast<std::size_t>(t)], s == t) << t;
+  }
+}
+
+// Only SIM sets SO: a click on the box, delivered as the window system delivers it, changes nothing.
+TEST_F(MainWindowTest, TheSoBoxCannotBeTickedByTheUser) {
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const QPoint box = form.SODCheckBox->geometry().center() + QPoint(form.SODCheckBox->width() / 2 - 6, 0);
+  for (bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    form.Emu().State.SODLine = shown;
+    form.NotifyInterruptState();
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(form.SODCheckBox->isChecked(), shown);
+    EXPECT_EQ(form.Emu().State.SODLine, shown);
+  }
+}
+
 // A real project on disk: load it through the buttons and work with the listing and edits.
 class LoadedWindowTest : public MainWindowTest {
  protected:
@@ -359,17 +545,34 @@ class LoadedWindowTest : public MainWindowTest {
     std::ofstream(dir / "p.hex") << ":03000000C30001\r\n:070100003E05D310C30001D6\r\n:00000001FF\r\n";
     std::ofstream(dir / "p.MEM") << "HEX:" << (dir / "p.hex").string()
                                  << "\r\nROM:0000:7FFF\r\nRAM:8000:FFFF\r\nOUT:10:10\r\nEND\r\n";
+    // in 00h; inr b six times; hlt
+    std::ofstream(dir / "in.hex") << ":09000000DB00040404040404768E\r\n:00000001FF\r\n";
+    std::ofstream(dir / "in.MEM") << "HEX:" << (dir / "in.hex").string()
+                                  << "\r\nROM:0000:7FFF\r\nRAM:8000:FFFF\r\nIN:00:00\r\nEND\r\n";
   }
   ~LoadedWindowTest() override { std::filesystem::remove_all(dir); }
 
-  void DropProject() {
+  // Drops the file onto the window; it is read once the drop has been delivered.
+  void SendDrop(const std::string& name) {
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString((dir / "p.MEM").string()))});
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString((dir / name).string()))});
     form.show();
     QDragEnterEvent enter(QPoint(500, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &enter);
     QDropEvent drop(QPointF(500, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+  }
+  void DropProject(const std::string& name = "p.MEM") {
+    SendDrop(name);
+    QCoreApplication::processEvents();
+  }
+  // Clicks a line of a list as the user would, with the modifiers.
+  void ClickLine(ListId list, int row, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton) {
+    QListView* view = form.List(list);
+    const QPoint at = row < view->model()->rowCount() ? view->visualRect(view->model()->index(row, 0)).center()
+                                                      : QPoint(20, view->viewport()->height() - 5);
+    QTest::mouseClick(view->viewport(), button, modifiers, at);
   }
 
   std::filesystem::path dir;
@@ -443,6 +646,113 @@ TEST_F(LoadedWindowTest, ClosingWithUnsavedChangesIsRefused) {
   EXPECT_EQ(message, "Zmiany w projekcie nie zostały zapisane.");
   form.Emu().ProjectChanged = false;
   EXPECT_TRUE(form.close());
+}
+
+// What the project list shows selected is what "Uruń El." removes; with nothing shown selected it
+// removes nothing.
+TEST_F(LoadedWindowTest, TheProjectListsSelectionIsTheOneItShows) {
+  DropProject();
+  auto& emu = form.Emu();
+  ASSERT_EQ(emu.ProjectList.Lines[1], "ROM.1: od 0000 do 7FFF");
+  QListView* list = form.List(ListId::Project);
+  struct Case {
+    const char* name;
+    std::function<void()> clear;
+  };
+  const Case cases[] = {
+      {"Ctrl+click on the selected line", [&] { ClickLine(ListId::Project, 1, Qt::ControlModifier); }},
+      {"a click below the lines", [&] { ClickLine(ListId::Project, 99); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClickLine(ListId::Project, 1);
+    ASSERT_EQ(emu.ProjectList.Selected, 1);
+    c.clear();
+    EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_EQ(emu.ProjectList.Selected, -1);
+    QString message;
+    CloseNextMessage(&message);
+    form.ButtonOf(ButtonId::DeleteObject)->click();
+    EXPECT_EQ(message, "Nie wybrano elementu do usunięcia");
+    EXPECT_EQ(emu.Project.RomCount, 1);
+  }
+}
+
+// The listing keeps showing where PC is while its popup menu is used.
+TEST_F(LoadedWindowTest, ARightClickOpensTheMenuWithoutMovingTheSelection) {
+  DropProject();
+  form.ButtonOf(ButtonId::OpenHex)->click();
+  QListView* listing = form.List(ListId::Listing);
+  ASSERT_EQ(form.Emu().Listing.Selected, 0);
+  const QPoint line2 = listing->visualRect(listing->model()->index(2, 0)).center();
+  QTest::mousePress(listing->viewport(), Qt::RightButton, {}, line2);
+  QTest::mouseMove(listing->viewport(), line2 + QPoint(0, 20));
+  QTest::mouseRelease(listing->viewport(), Qt::RightButton, {}, line2 + QPoint(0, 20));
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, line2, listing->viewport()->mapToGlobal(line2));
+  QApplication::sendEvent(listing->viewport(), &menuEvent);
+  EXPECT_TRUE(form.PopupMenu()->isVisible());
+  form.PopupMenu()->close();
+  EXPECT_EQ(form.Emu().Listing.Selected, 0);
+  EXPECT_EQ(listing->currentIndex().row(), 0);
+  EXPECT_EQ(listing->selectionModel()->selectedIndexes().size(), 1);
+  EXPECT_EQ(listing->selectionModel()->selectedIndexes().front().row(), 0);
+}
+
+// The drop is accepted at once; a message box shown by the read comes only after the drop event.
+TEST_F(LoadedWindowTest, ADroppedFileIsReadAfterTheDropWasAccepted) {
+  bool messageShown = false;
+  OnNextModal([&messageShown](QWidget* w) {
+    messageShown = true;
+    qobject_cast<QDialog*>(w)->accept();
+  });
+  SendDrop("missing.MEM");
+  EXPECT_FALSE(messageShown);
+  EXPECT_TRUE(QTest::qWaitFor([&messageShown] { return messageShown; }, 3000));
+  EXPECT_EQ(form.Emu().UiState, UiNoProject);
+}
+
+// Krok pressed while free running, on an IN, with the real 100 ms timer: the IN dialog stays open
+// for 300 ms, three ticks' worth, and still exactly one step runs.
+TEST_F(LoadedWindowTest, StepWhileRunningRunsOneStepWhateverTheDialogWaitsFor) {
+  DropProject("in.MEM");
+  form.ButtonOf(ButtonId::OpenHex)->click();
+  auto& emu = form.Emu();
+  int inDialogs = 0;
+  QStringList messages;
+  // Answers whatever modal dialog is open every 300 ms: the IN dialog, and the HLT message at the end.
+  QTimer answerer;
+  answerer.setInterval(300);
+  QObject::connect(&answerer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+      ++inDialogs;
+      input->setTextValue("41h");
+      input->accept();
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      messages << box->text();
+      box->accept();
+    }
+  });
+  answerer.start();
+
+  form.ButtonOf(ButtonId::Run)->click();
+  form.ButtonOf(ButtonId::Step)->click();  // returns once the IN dialog has been answered
+
+  EXPECT_EQ(inDialogs, 1);
+  EXPECT_EQ(emu.State.PC, 0x0002);
+  EXPECT_EQ(emu.State.A, 0x41);
+  EXPECT_EQ(emu.State.B, 0x00);
+  EXPECT_EQ(emu.PortLog[0x00], "I:41[A] ");
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(emu.UiState, UiStepping);
+  EXPECT_TRUE(form.Timer()->isActive());  // free running goes on
+
+  // It runs the six increments and stops at HLT.
+  EXPECT_TRUE(QTest::qWaitFor([&emu] { return !emu.Running; }, 5000));
+  EXPECT_EQ(emu.State.B, 0x06);
+  EXPECT_EQ(emu.State.PC, 0x0008);
+  EXPECT_EQ(messages, QStringList{"Wykonanie instrukcji HLT"});
+  EXPECT_EQ(inDialogs, 1);
 }
 
 }  // namespace
