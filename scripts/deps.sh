@@ -8,13 +8,17 @@ I8085_PACKAGES=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
-  libcli11-dev
   nlohmann-json3-dev
   qt6-base-dev
   fonts-dejavu-core
   fonts-dejavu-extra
   xvfb
   xauth
+  imagemagick
+  python3
+  desktop-file-utils
+  groff-base
+  dpkg-dev
 )
 
 i8085_install_missing() {
