@@ -8,7 +8,6 @@ I8085_PACKAGES=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
-  libcli11-dev
   nlohmann-json3-dev
   qt6-base-dev
   qt6-translations-l10n
@@ -16,6 +15,11 @@ I8085_PACKAGES=(
   fonts-dejavu-extra
   xvfb
   xauth
+  imagemagick
+  python3
+  desktop-file-utils
+  groff-base
+  dpkg-dev
 )
 
 i8085_install_missing() {

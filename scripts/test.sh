@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the project twice (plain, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs the whole test suite in both builds.
+# UndefinedBehaviorSanitizer) and runs the whole test suite in both builds. The plain build also
+# runs the README's examples as written and checks the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -24,6 +25,10 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 run_suite build -DI8085_BENCH=ON
+echo "=== README examples (build)"
+scripts/check_readme.sh build || status=1
+echo "=== Debian package (build)"
+scripts/check_package.sh build || status=1
 run_suite build-asan -DI8085_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 
 if [ $status -ne 0 ]; then

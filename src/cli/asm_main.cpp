@@ -19,7 +19,8 @@ constexpr std::string_view kUsage =
     "Użycie: i8085asm [-o PLIK.hex] [--listing PLIK] ŹRÓDŁO.asm\n"
     "  -o, --output PLIK   plik Intel HEX (domyślnie obok źródła, z rozszerzeniem .hex)\n"
     "  -l, --listing PLIK  listing: adres, bajty i wiersz źródła\n"
-    "  -h, --help          ten opis\n";
+    "  -h, --help          ten opis\n"
+    "      --version       wersja programu\n";
 
 struct Options {
   std::string Source;
@@ -30,12 +31,6 @@ struct Options {
 int UsageError(const std::string& message) {
   std::cerr << "i8085asm: " << message << "\n" << kUsage;
   return 2;
-}
-
-// The file services' message is written for a message box; on one stderr line the break goes.
-std::string OneLine(std::string text) {
-  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n")) text.replace(at, 2, ": ");
-  return text;
 }
 
 // Whether two names reach the same file, however spelt ("./a.asm", "dir/../a.asm", a link): the
@@ -56,8 +51,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 bool Write(const std::string& path, const std::string& content) {
   if (const int error = i8085::WriteFileReplacing(path, content); error != 0) {
-    std::cerr << "i8085asm: Jakiś problem z otwarciem pliku: " << path << " (" << OneLine(i8085::FileErrorMessage(error))
-              << ")\n";
+    std::cerr << "i8085asm: " << path << ": nie można zapisać pliku: " << i8085::FileErrorReason(error, true) << "\n";
     return false;
   }
   return true;
@@ -91,6 +85,9 @@ int main(int argc, char** argv) {
     } else if (arg == "-h" || arg == "--help") {
       std::cout << kUsage;
       return 0;
+    } else if (arg == "--version") {
+      std::cout << "i8085asm " I8085_VERSION "\n";
+      return 0;
     } else if (const auto output = value("-o", "--output")) {
       if (output->empty()) return UsageError("brak nazwy pliku po " + std::string(arg));
       options.Output = *output;
@@ -113,7 +110,7 @@ int main(int argc, char** argv) {
 
   const i8085::FileReadResult file = i8085::ReadWholeFile(options.Source);
   if (file.Error != 0) {
-    std::cerr << "i8085asm: " << options.Source << ": " << OneLine(i8085::FileErrorMessage(file.Error)) << "\n";
+    std::cerr << "i8085asm: " << options.Source << ": " << i8085::FileErrorReason(file.Error) << "\n";
     return 2;
   }
 

@@ -3,11 +3,14 @@
 #include <deque>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <utility>
 
 #include "app/emulator.h"
 #include "app/host.h"
 #include "loader/listing_text.h"
 #include "platform/file_io.h"
+#include "project/program_path.h"
+#include "project/project.h"
 #include "text/number_text.h"
 
 namespace i8085::cli {
@@ -17,6 +20,9 @@ namespace {
 constexpr const char* kSourceNames[kRequestSourceCount] = {"TRAP", "RST1", "RST2",   "RST3",   "RST4",  "RST5",
                                                             "RST6", "RST7", "RST5_5", "RST6_5", "RST7_5"};
 constexpr const char* kInputCaption = "Wczytanie danych z portu: ";
+// The error stops that end a run where the user expects it to end.
+constexpr const char* kHltStop = "Wykonanie instrukcji HLT";
+constexpr const char* kBreakStop = "Punkt zatrzymania";
 
 // Records every message, answers every question as the options say, shows nothing.
 class RunnerHost : public QuietHost {
@@ -44,13 +50,18 @@ class RunnerHost : public QuietHost {
   FlagSet FetchFlagEdits() override { return emulator_->State.Flags(); }
   bool InOutPauseChecked() override { return options_.OutPause; }
 
+  // Every message goes to the result; stderr gets all but the stop at HLT or at a breakpoint, which
+  // are where a run is meant to end.
   void ShowMessage(const std::string& text) override {
     Messages.push_back(text);
-    err_ << text << '\n';
-    err_.flush();
-    if (emulator_->ErrorStopCount != seenErrorStops_) {
+    const bool errorStop = emulator_->ErrorStopCount != seenErrorStops_;
+    if (errorStop) {
       seenErrorStops_ = emulator_->ErrorStopCount;
       if (!FirstErrorStop) FirstErrorStop = text;
+    }
+    if (!errorStop || (text != kHltStop && text != kBreakStop)) {
+      err_ << text << '\n';
+      err_.flush();
     }
   }
 
@@ -84,6 +95,7 @@ class RunnerHost : public QuietHost {
 const char* StopName(StopReason reason) {
   switch (reason) {
     case StopReason::Hlt: return "hlt";
+    case StopReason::Break: return "break";
     case StopReason::Error: return "error";
     case StopReason::Steps: return "steps";
     case StopReason::Input: return "input";
@@ -148,9 +160,13 @@ void PrintPlain(const nlohmann::ordered_json& result, std::ostream& out) {
   for (const auto& [name, value] : result["flags"].items()) out << ' ' << name << '=' << value.get<int>();
   const auto& interrupts = result["interrupts"];
   out << "\ninterrupts: IE=" << interrupts["IE"].get<int>() << " M5_5=" << interrupts["M5_5"].get<int>()
-      << " M6_5=" << interrupts["M6_5"].get<int>() << " M7_5=" << interrupts["M7_5"].get<int>() << " pending=";
-  for (const auto& source : interrupts["pending"]) out << source.get<std::string>() << ' ';
-  out << "SOD=" << interrupts["SOD"].get<int>() << " SID=" << interrupts["SID"].get<int>() << '\n';
+      << " M6_5=" << interrupts["M6_5"].get<int>() << " M7_5=" << interrupts["M7_5"].get<int>();
+  if (!interrupts["pending"].empty()) {
+    out << " pending=";
+    const char* separator = "";
+    for (const auto& source : interrupts["pending"]) out << std::exchange(separator, ",") << source.get<std::string>();
+  }
+  out << " SOD=" << interrupts["SOD"].get<int>() << " SID=" << interrupts["SID"].get<int>() << '\n';
   for (const auto& [port, log] : result["ports"].items()) out << "port " << port << ": " << log.get<std::string>() << '\n';
   for (const auto& call : result["calls"]) {
     out << "call " << call["from"].get<std::string>() << " -> " << call["to"].get<std::string>() << " kind "
@@ -164,6 +180,20 @@ void PrintPlain(const nlohmann::ordered_json& result, std::ostream& out) {
 }  // namespace
 
 int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  auto refuse = [&err](const std::string& what) {
+    err << "i8085run: " << what << '\n';
+    return kExitUsage;
+  };
+  // The files are looked at here first, so that a failure names the file and says why in one line;
+  // the emulator then reads them as the window does.
+  const FileReadResult projectFile = ReadWholeFile(options.ProjectFile);
+  if (projectFile.Error != 0) return refuse(options.ProjectFile + ": " + FileErrorReason(projectFile.Error));
+  if (!HasProjectLine(projectFile.Content)) {
+    return refuse(options.ProjectFile +
+                  ": to nie jest plik projektu (nie ma w nim żadnego wiersza HEX:, ROM:, RAM:, IN:, OUT:, IO:, "
+                  "przerwania ani END)");
+  }
+
   RunnerHost host(options, err);
   Emulator emu(host);
   host.Attach(emu);
@@ -175,10 +205,14 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   if (emu.UiState != UiProjectOpen) return kExitUsage;  // the message is on err already
   for (const auto& [step, source] : options.Raises) {
     if (!emu.Project.Available(source)) {
-      err << "--raise: the project does not support " << kSourceNames[static_cast<int>(source)] << '\n';
-      return kExitUsage;
+      return refuse(std::string("--raise: projekt nie obsługuje przerwania ") + kSourceNames[static_cast<int>(source)]);
     }
   }
+  if (emu.Project.HexFileName.empty()) {
+    return refuse(options.ProjectFile + ": projekt nie podaje pliku programu (wiersz HEX: jest pusty)");
+  }
+  const std::string program = ProgramFilePath(options.ProjectFile, emu.Project.HexFileName);
+  if (const int error = ReadWholeFile(program).Error; error != 0) return refuse(program + ": " + FileErrorReason(error));
   emu.OpenHexButtonClick();
   if (!emu.ProgramLoaded) return kExitUsage;
 
@@ -188,8 +222,7 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   }
   if (options.SaveListing) {
     if (const int error = WriteFileReplacing(*options.SaveListing, ListingFileText(emu.Memory)); error != 0) {
-      err << "Jakiś problem z otwarciem pliku: " << *options.SaveListing << '\n';
-      return kExitUsage;
+      return refuse(*options.SaveListing + ": nie można zapisać pliku: " + FileErrorReason(error, true));
     }
     return 0;
   }
@@ -198,8 +231,8 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
       return l.rfind(HexWordText(address), 0) == 0;
     });
     if (line == emu.Listing.Lines.end()) {
-      err << "--break: address " << HexWordText(address) << " has no listing line\n";
-      return kExitUsage;
+      return refuse("--break: adres " + HexWordText(address) +
+                    " nie ma wiersza w listingu (nie zaczyna się tam instrukcja ani bajt danych)");
     }
     emu.ListSelectedByUser(ListId::Listing, static_cast<int>(line - emu.Listing.Lines.begin()));
     if (!emu.Memory[address].BreakPoint) emu.DisAsmListBoxDblClick();
@@ -219,7 +252,7 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     ++steps;
     if (host.FirstErrorStop) {
       message = *host.FirstErrorStop;
-      stop = message == "Wykonanie instrukcji HLT" ? StopReason::Hlt : StopReason::Error;
+      stop = message == kHltStop ? StopReason::Hlt : message == kBreakStop ? StopReason::Break : StopReason::Error;
       break;
     }
     if (host.InputRanOut) {
@@ -237,6 +270,7 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   }
   switch (stop) {
     case StopReason::Hlt: return kExitHlt;
+    case StopReason::Break: return kExitBreak;
     case StopReason::Error: return kExitError;
     case StopReason::Steps: return kExitSteps;
     case StopReason::Input: return kExitInput;

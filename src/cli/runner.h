@@ -29,7 +29,7 @@ struct RunOptions {
   bool Json = false;
 };
 
-enum class StopReason { Hlt, Error, Steps, Input };
+enum class StopReason { Hlt, Break, Error, Steps, Input };
 
 // Exit statuses of the runner.
 inline constexpr int kExitHlt = 0;
@@ -37,6 +37,7 @@ inline constexpr int kExitError = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitSteps = 3;
 inline constexpr int kExitInput = 4;
+inline constexpr int kExitBreak = 5;
 
 // Runs the project as the options say. Messages go to `err` as they happen; the result (or the
 // listing) to `out`. Returns the exit status.

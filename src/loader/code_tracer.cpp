@@ -2,6 +2,7 @@
 // reset address and the interrupt vectors, telling instructions from data.
 #include "app/emulator.h"
 #include "loader/listing_text.h"
+#include "project/program_path.h"
 #include "text/number_text.h"
 
 namespace i8085 {
@@ -127,7 +128,7 @@ void Emulator::LoadProgram(const std::string& fileName) {
 
 void Emulator::OpenHexButtonClick() {
   SetUiState(UiStopped);
-  LoadProgram(Project.HexFileName);
+  LoadProgram(ProgramFilePath(ProjectFileName, Project.HexFileName));
 }
 
 void Emulator::DisassembleFromHere() {

@@ -71,10 +71,41 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-std::string FileErrorMessage(int error) {
+namespace {
+
+std::string ErrorName(int error) {
   const char* name = ::strerrorname_np(error);
-  const std::string kind = name != nullptr ? name : "E" + std::to_string(error);
-  return "Error: " + kind + "\r\n" + std::strerror(error);
+  return name != nullptr ? name : "E" + std::to_string(error);
+}
+
+}  // namespace
+
+std::string FileErrorMessage(int error) {
+  return "Error: " + ErrorName(error) + "\r\n" + std::strerror(error);
+}
+
+std::string FileErrorReason(int error, bool writing) {
+  const char* reason = "błąd systemu";
+  switch (error) {
+    case ENOENT: reason = writing ? "nie ma takiego katalogu" : "nie ma takiego pliku"; break;
+    case EACCES: reason = "brak uprawnień"; break;
+    case EPERM: reason = "operacja niedozwolona"; break;
+    case EISDIR: reason = "to jest katalog"; break;
+    case ENOTDIR: reason = "część ścieżki nie jest katalogiem"; break;
+    case ENAMETOOLONG: reason = "za długa nazwa"; break;
+    case ELOOP: reason = "za dużo dowiązań symbolicznych"; break;
+    case ENOSPC: reason = "brak miejsca na dysku"; break;
+    case EDQUOT: reason = "przekroczony przydział miejsca na dysku"; break;
+    case EROFS: reason = "system plików tylko do odczytu"; break;
+    case EIO: reason = "błąd wejścia/wyjścia"; break;
+    case EMFILE: case ENFILE: reason = "za dużo otwartych plików"; break;
+    case ENOMEM: reason = "brak pamięci"; break;
+    case EFBIG: reason = "plik jest za duży"; break;
+    case ETXTBSY: reason = "plik jest w użyciu"; break;
+    case EBUSY: reason = "zasób jest zajęty"; break;
+    default: break;
+  }
+  return std::string(reason) + " (" + ErrorName(error) + ")";
 }
 
 }  // namespace i8085

@@ -22,4 +22,8 @@ bool FileExists(const std::string& path);
 // "Error: " + the errno name (e.g. ENOENT) + "\r\n" + its description.
 std::string FileErrorMessage(int error);
 
+// The reason in Polish with the errno name, for the command-line tools: "nie ma takiego pliku
+// (ENOENT)". `writing` words the reason for a file being created (ENOENT: its folder is missing).
+std::string FileErrorReason(int error, bool writing = false);
+
 }  // namespace i8085

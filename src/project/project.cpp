@@ -1,5 +1,7 @@
 #include "project/project.h"
 
+#include <algorithm>
+
 #include "text/lines.h"
 #include "text/number_text.h"
 
@@ -73,6 +75,21 @@ void ParseProjectText(std::string_view text, ProjectDescrRecT& project) {
       }
     }
   }
+}
+
+bool HasProjectLine(std::string_view text) {
+  constexpr std::string_view kKeys[] = {"HEX:", "ROM:", "RAM:", "IN:", "OUT:", "IO:"};
+  for (std::string_view line : SplitLines(WithoutByteOrderMark(text))) {
+    if (line == "END") return true;
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    const std::string_view key = line.substr(0, colon + 1);
+    if (std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys) ||
+        std::find(kInterruptKeys.begin(), kInterruptKeys.end(), key) != kInterruptKeys.end()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string FormatProjectText(const ProjectDescrRecT& project) {

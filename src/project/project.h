@@ -53,6 +53,10 @@ std::string_view InterruptKey(InterruptSource source);
 // unknown keys are skipped, non-hex characters count as 0, lines beyond a list's capacity are dropped.
 void ParseProjectText(std::string_view text, ProjectDescrRecT& project);
 
+// True when at least one line of the text is a project line ("HEX:", a range, an interrupt key or
+// "END"): the reader accepts any file, and this tells a project from some other file.
+bool HasProjectLine(std::string_view text);
+
 // The part of a name before its first full stop; "!word" when that part is empty.
 std::string ProjectBaseName(const std::string& name);
 // The element number a project list line carries in its fifth (and sixth) character.

@@ -1,13 +1,21 @@
 // The desktop application: the main window and the three secondary windows, created once.
 #include <QApplication>
+#include <iostream>
 
+#include "ui/command_line.h"
 #include "ui/main_window.h"
 #include "ui/secondary_forms.h"
 #include "ui/translation.h"
 
 int main(int argc, char* argv[]) {
+  if (const auto status = i8085::ui::AnswerInfoOptions(argc, argv, std::cout)) return *status;
   QApplication app(argc, argv);
   i8085::ui::InstallQtTranslation();
+  const auto start = i8085::ui::StartFilesFromArguments(argc, argv);
+  if (!start.Error.empty()) {
+    std::cerr << "i8085emu: " << start.Error << '\n';
+    return 2;
+  }
   i8085::ui::UseLayoutFont();
 
   i8085::ui::TI8085EmulForm mainForm;
@@ -16,5 +24,6 @@ int main(int argc, char* argv[]) {
   i8085::ui::TI8085InterruptConfigForm interruptConfigForm(&mainForm);
   mainForm.SetSecondaryForms(&viewForm, &elementTypeForm, &interruptConfigForm);
   mainForm.show();
+  i8085::ui::OpenOnStart(mainForm, start.Files);
   return QApplication::exec();
 }

@@ -75,8 +75,10 @@ TEST_F(AsmProgram, UsageAndFileErrorsExitWithTwo) {
       {"prog.asm other.asm", "więcej niż jeden plik źródłowy"},
       {"prog.asm -o", "brak nazwy pliku po -o"},
       {"-o prog.asm prog.asm", "zastąpiłby źródło"},
-      {"missing.asm", "missing.asm: Error: ENOENT"},
-      {"-o no/such/dir/prog.hex prog.asm", "Jakiś problem z otwarciem pliku: no/such/dir/prog.hex"},
+      {"missing.asm", "i8085asm: missing.asm: nie ma takiego pliku (ENOENT)\n"},
+      {".", "i8085asm: .: to jest katalog (EISDIR)\n"},
+      {"-o no/such/dir/prog.hex prog.asm",
+       "i8085asm: no/such/dir/prog.hex: nie można zapisać pliku: nie ma takiego katalogu (ENOENT)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Arguments);
@@ -112,9 +114,11 @@ TEST_F(AsmProgram, RefusesAnOutputThatIsTheSourceOrTheOtherOutputHoweverSpelt) {
   }
 }
 
-TEST_F(AsmProgram, HelpExitsWithZero) {
+TEST_F(AsmProgram, HelpAndVersionExitWithZero) {
   EXPECT_EQ(Run("--help"), 0);
   EXPECT_NE(ReadFileBytes(dir.Path("stdout.txt")).find("--listing"), std::string::npos);
+  EXPECT_EQ(Run("--version prog.asm"), 0);
+  EXPECT_EQ(ReadFileBytes(dir.Path("stdout.txt")), "i8085asm " I8085_VERSION "\n");
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ TEST_F(RunProcessTest, ExitStatusTellsHowTheRunEnded) {
       {"error", 1, {0x32, 0x00, 0x01, 0x76}, {}},  // sta 0100h: ROM
       {"steps", 3, {0xC3, 0x00, 0x00}, {"--steps", "5"}},
       {"input", 4, {0xDB, 0x00, 0x76}, {}},  // in 00h with no answers
+      {"break", 5, {0x00, 0x76}, {"--break", "0001"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stop);
@@ -88,7 +89,18 @@ TEST_F(RunProcessTest, PlainTextUnlessJsonIsAsked) {
   const auto run = RunProgram({Project("halt", {{0x0000, {0x76}}})});
   EXPECT_EQ(run.Exit, 0);
   EXPECT_EQ(run.Out.rfind("stop: hlt\n", 0), 0u) << run.Out;
-  EXPECT_EQ(run.Err, "Wykonanie instrukcji HLT\n");
+  EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(RunProcessTest, HelpAndVersionExit0) {
+  const auto help = RunProgram({"--help"});
+  EXPECT_EQ(help.Exit, 0);
+  EXPECT_EQ(help.Out.rfind("Użycie: i8085run [OPCJE] PROJEKT.MEM\n", 0), 0u) << help.Out;
+  EXPECT_NE(help.Out.find("(domyślnie 1000000)"), std::string::npos);
+  const auto version = RunProgram({"--version"});
+  EXPECT_EQ(version.Exit, 0);
+  EXPECT_EQ(version.Out, "i8085run " I8085_VERSION "\n");
+  EXPECT_EQ(version.Err, "");
 }
 
 TEST_F(RunProcessTest, UsageErrorsAreExit2AndRunNothing) {
@@ -124,7 +136,9 @@ TEST_F(RunProcessTest, UsageErrorsAreExit2AndRunNothing) {
     const auto run = RunProgram(args);
     EXPECT_EQ(run.Exit, 2);
     EXPECT_EQ(run.Out, "");
-    EXPECT_NE(run.Err, "");
+    // One line, named by the program.
+    EXPECT_EQ(run.Err.rfind("i8085run: ", 0), 0u) << run.Err;
+    EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
   }
 }
 
@@ -139,20 +153,30 @@ TEST_F(RunProcessTest, RepeatedOptionsAccumulate) {
   EXPECT_EQ(result["memory"], (json{{"0000", "DB00"}, {"0004", "DB0076"}}));
 }
 
-TEST_F(RunProcessTest, RelativeProgramFileIsFoundFromTheCurrentDirectory) {
-  TempDir projectDir, programDir;
-  WriteProject(programDir, {{0x0000, {0x3E, 0x2A, 0x76}}});  // mvi a,2Ah; hlt
+// A relative program name: beside the project, whatever the current folder; else in the current
+// folder; else the message names the file beside the project.
+TEST_F(RunProcessTest, RelativeProgramFileIsFoundBesideTheProjectThenInTheCurrentFolder) {
+  TempDir projectDir, otherDir;
   const std::string project = projectDir.Path("rel.MEM");
   WriteFileBytes(project, "HEX:prog.hex\r\n" + kPlainMachine + "END\r\n");
+  WriteFileBytes(otherDir.Path("prog.hex"), HexProgram({{0x0000, {0x3E, 0x2A, 0x76}}}));  // mvi a,2Ah; hlt
 
-  const auto found = RunProgram({project, "--json"}, programDir.Dir().string());
-  ASSERT_EQ(found.Exit, 0) << found.Err;
-  EXPECT_EQ(json::parse(found.Out)["registers"]["A"], "2A");
+  const auto fromCurrent = RunProgram({project, "--json"}, otherDir.Dir().string());
+  ASSERT_EQ(fromCurrent.Exit, 0) << fromCurrent.Err;
+  EXPECT_EQ(json::parse(fromCurrent.Out)["registers"]["A"], "2A");
 
-  // Beside the project there is no such file: the current directory is what counts.
-  const auto missing = RunProgram({project, "--json"}, projectDir.Dir().string());
+  const auto missing = RunProgram({"rel.MEM", "--json"}, projectDir.Dir().string());
   EXPECT_EQ(missing.Exit, 2);
   EXPECT_EQ(missing.Out, "");
+  EXPECT_EQ(missing.Err, "i8085run: prog.hex: nie ma takiego pliku (ENOENT)\n");
+
+  WriteFileBytes(projectDir.Path("prog.hex"), HexProgram({{0x0000, {0x3E, 0x17, 0x76}}}));  // mvi a,17h; hlt
+  for (const std::string& folder : {otherDir.Dir().string(), projectDir.Dir().parent_path().string()}) {
+    SCOPED_TRACE(folder);
+    const auto beside = RunProgram({project, "--json"}, folder);
+    ASSERT_EQ(beside.Exit, 0) << beside.Err;
+    EXPECT_EQ(json::parse(beside.Out)["registers"]["A"], "17");
+  }
 }
 
 TEST_F(RunProcessTest, SidOutPauseAndDisassembleReachTheRun) {

@@ -12,6 +12,7 @@
 #include "cli/project_files.h"
 #include "cli/runner.h"
 #include "support/emulator_fixture.h"
+#include "text/number_text.h"
 
 namespace i8085::testing {
 namespace {
@@ -117,7 +118,10 @@ TEST_F(RunnerTest, PlainTextNamesTheStopTheMessageTheStepsTheRegistersAndThePort
   for (const char* shown : {"PC=0004", "SP=0000", "A=48"}) EXPECT_NE(registers.find(shown), std::string::npos) << shown;
   EXPECT_NE(lineStarting("port 01").find("O:48[H] "), std::string::npos);
   EXPECT_NE(lineStarting("memory 0000").find("3E48"), std::string::npos);
+  // Pending requests are named only when there are some.
+  EXPECT_EQ(lineStarting("interrupts:"), "interrupts: IE=0 M5_5=1 M6_5=1 M7_5=1 SOD=0 SID=0");
   EXPECT_EQ(run.Out.find('{'), std::string::npos) << "plain text, not JSON";
+  EXPECT_EQ(run.Err, "") << "the end at HLT is no error";
 }
 
 // ---------------------------------------------------------------- how a run ends
@@ -190,7 +194,8 @@ TEST_F(RunnerTest, MessageIsTheFirstErrorStopOfTheFinalStep) {
   EXPECT_EQ(run.Result["steps"], 2);
 }
 
-// The load's warning is a message but not the error stop; stderr gets every message in order.
+// The load's warning is a message but not the error stop; stderr gets every message but the stop at
+// HLT.
 TEST_F(RunnerTest, LoadWarningsAreMessagesPrintedToStderrBeforeTheRunsOwn) {
   const auto project = Project({{0x0000, {0x76}}}, kPlainMachine + "TRAP:\r\n");  // 0024h holds nothing
   const auto run = RunJson({.ProjectFile = project});
@@ -199,20 +204,31 @@ TEST_F(RunnerTest, LoadWarningsAreMessagesPrintedToStderrBeforeTheRunsOwn) {
   EXPECT_EQ(run.Result["stop"], "hlt");
   EXPECT_EQ(run.Result["message"], kHltMessage);
   EXPECT_EQ(run.Result["messages"], json(Strings{warning, kHltMessage}));
-  EXPECT_EQ(run.Err, warning + "\n" + kHltMessage + "\n");
+  EXPECT_EQ(run.Err, warning + "\n");
 }
 
-TEST_F(RunnerTest, UnreadableProjectOrProgramIsExit2WithTheReadErrorAndNoResult) {
-  const auto missingProject = RunJson({.ProjectFile = dir.Path("none.MEM")});
-  EXPECT_EQ(missingProject.Exit, 2);
-  EXPECT_EQ(missingProject.Out, "");
-  EXPECT_EQ(missingProject.Err.rfind("Error: ", 0), 0u) << missingProject.Err;
-
-  WriteFileBytes(dir.Path("nohex.MEM"), "HEX:" + dir.Path("none.hex") + "\r\n" + kPlainMachine + "END\r\n");
-  const auto missingProgram = RunJson({.ProjectFile = dir.Path("nohex.MEM")});
-  EXPECT_EQ(missingProgram.Exit, 2);
-  EXPECT_EQ(missingProgram.Out, "");
-  EXPECT_EQ(missingProgram.Err.rfind("Error: ", 0), 0u) << missingProgram.Err;
+// A project or program that cannot be used: exit 2, one line naming the file and why, no result.
+TEST_F(RunnerTest, UnusableProjectOrProgramIsExit2WithTheFileAndTheReason) {
+  WriteFileBytes(dir.Path("nohex.MEM"), "HEX:none.hex\r\n" + kPlainMachine + "END\r\n");
+  WriteFileBytes(dir.Path("dirhex.MEM"), "HEX:.\r\n" + kPlainMachine + "END\r\n");
+  WriteFileBytes(dir.Path("nameless.MEM"), kPlainMachine + "END\r\n");
+  WriteFileBytes(dir.Path("prog.asm"), "start: hlt\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.Path("none.MEM"), dir.Path("none.MEM") + ": nie ma takiego pliku (ENOENT)"},
+      {dir.Dir().string(), dir.Dir().string() + ": to jest katalog (EISDIR)"},
+      {dir.Path("nohex.MEM"), dir.Path("none.hex") + ": nie ma takiego pliku (ENOENT)"},
+      {dir.Path("dirhex.MEM"), dir.Path(".") + ": to jest katalog (EISDIR)"},
+      {dir.Path("nameless.MEM"), dir.Path("nameless.MEM") + ": projekt nie podaje pliku programu (wiersz HEX: jest pusty)"},
+      {dir.Path("prog.asm"), dir.Path("prog.asm") + ": to nie jest plik projektu (nie ma w nim żadnego wiersza HEX:, "
+                                                    "ROM:, RAM:, IN:, OUT:, IO:, przerwania ani END)"},
+  };
+  for (const auto& [project, message] : cases) {
+    SCOPED_TRACE(project);
+    const auto run = RunJson({.ProjectFile = project});
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "i8085run: " + message + "\n");
+  }
 }
 
 // ---------------------------------------------------------------- ports
@@ -286,8 +302,8 @@ TEST_F(RunnerTest, OutPauseShowsAMessageAtEveryOut) {
     EXPECT_EQ(run.Result["stop"], "hlt");
     EXPECT_EQ(run.Result["messages"], json(c.messages));
     EXPECT_EQ(run.Result["ports"], (json{{"01", "O:48[H] O:69[i] "}}));
-    std::string printed;
-    for (const auto& m : c.messages) printed += m + "\n";
+    std::string printed;  // every message but the stop at HLT
+    for (const auto& m : c.messages) printed += m == kHltMessage ? "" : m + "\n";
     EXPECT_EQ(run.Err, printed);
   }
 }
@@ -352,6 +368,10 @@ TEST_F(RaiseTest, RequestsThatAreNotAcceptedStayPendingInSourceOrder) {
   EXPECT_EQ(run.Result["interrupts"]["pending"], json::array({"RST1", "RST5_5", "RST7_5"}));
   EXPECT_EQ(run.Result["interrupts"]["IE"], 0);
   EXPECT_EQ(run.Result["calls"], json::array({Call("0003", "0100", 0)}));
+
+  RunOptions plain{.ProjectFile = InterruptProject(), .Steps = 2,
+                   .Raises = {{1, InterruptSource::RST7_5}, {2, InterruptSource::RST1}, {1, InterruptSource::RST5_5}}};
+  EXPECT_NE(RunCaptured(plain).Out.find(" M7_5=1 pending=RST1,RST5_5,RST7_5 SOD=0 SID=0\n"), std::string::npos);
 }
 
 TEST_F(RaiseTest, RaiseAfterTheLastStepChangesNothing) {
@@ -365,7 +385,7 @@ TEST_F(RaiseTest, UnsupportedSourceIsAUsageErrorAndNothingRuns) {
   const auto run = RunJson({.ProjectFile = InterruptProject(), .Raises = {{1, InterruptSource::RST6_5}}});
   EXPECT_EQ(run.Exit, 2);
   EXPECT_EQ(run.Out, "");
-  EXPECT_NE(run.Err, "");
+  EXPECT_EQ(run.Err, "i8085run: --raise: projekt nie obsługuje przerwania RST6_5\n");
 }
 
 // The 513th nested call is counted but not stored: one message, and the run goes on.
@@ -393,6 +413,7 @@ class BreakTest : public RunnerTest {
   }
 };
 
+// A breakpoint is a stop of its own, not an error: exit 5, and nothing on stderr.
 TEST_F(BreakTest, RunStopsBeforeTheFirstInstructionWithABreakpoint) {
   const auto project = Program();
   struct Case {
@@ -408,9 +429,11 @@ TEST_F(BreakTest, RunStopsBeforeTheFirstInstructionWithABreakpoint) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pc);
     const auto run = RunJson({.ProjectFile = project, .Breaks = c.breaks});
-    EXPECT_EQ(run.Exit, 1);
-    EXPECT_EQ(run.Result["stop"], "error");
+    EXPECT_EQ(run.Exit, 5);
+    EXPECT_EQ(run.Result["stop"], "break");
     EXPECT_EQ(run.Result["message"], "Punkt zatrzymania");
+    EXPECT_EQ(run.Result["messages"], json(Strings{"Punkt zatrzymania"}));
+    EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.Result["steps"], c.steps);
     EXPECT_EQ(run.Result["registers"]["PC"], c.pc);
     EXPECT_EQ(run.Result["registers"]["A"], c.a);
@@ -424,7 +447,8 @@ TEST_F(BreakTest, AddressWithoutAListingLineIsAUsageError) {
     const auto run = RunJson({.ProjectFile = project, .Breaks = {address}});
     EXPECT_EQ(run.Exit, 2);
     EXPECT_EQ(run.Out, "");
-    EXPECT_NE(run.Err, "");
+    EXPECT_EQ(run.Err, "i8085run: --break: adres " + HexWordText(address) +
+                           " nie ma wiersza w listingu (nie zaczyna się tam instrukcja ani bajt danych)\n");
   }
 }
 
@@ -551,6 +575,11 @@ TEST_F(ListingOptionTest, SaveListingWritesWhatThePopupCommandWrites) {
   EXPECT_EQ(run.Exit, 0);
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(ReadFileBytes(byRunner), expected);
+
+  const std::string nowhere = dir.Path("no/such/folder.asm");
+  const auto failed = RunCaptured({.ProjectFile = project, .SaveListing = nowhere});
+  EXPECT_EQ(failed.Exit, 2);
+  EXPECT_EQ(failed.Err, "i8085run: " + nowhere + ": nie można zapisać pliku: nie ma takiego katalogu (ENOENT)\n");
 }
 
 // ---------------------------------------------------------------- option texts

@@ -148,6 +148,24 @@ TEST(ProjectText, EveryInterruptKeySetsItsOwnSource) {
   }
 }
 
+
+// Any one known line makes a project; a file without one (a HEX file, a source, nothing) is none.
+TEST(ProjectText, AProjectHasAtLeastOneKnownLine) {
+  const std::pair<std::string, bool> cases[] = {
+      {kExample, true},
+      {"END", true},
+      {"junk\nRST7.5: anything\n", true},
+      {"\n\nIO:10:10", true},
+      {"", false},
+      {":0300000076000087\r\n:00000001FF\r\n", false},
+      {"        org 0\nstart:  hlt\n", false},
+      {"hex:a.hex\nrom:0000:7FFF\nEND.\n", false},  // lower-case keys, END with more
+  };
+  for (const auto& [text, isProject] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(HasProjectLine(text), isProject);
+  }
+}
 class ProjectFileTest : public EmulatorTest {
  protected:
   TempDir dir;

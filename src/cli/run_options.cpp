@@ -1,0 +1,163 @@
+#include "cli/run_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace i8085::cli {
+
+namespace {
+
+// Digits only (no sign, no blanks), within the type's range.
+template <typename Number>
+std::optional<Number> ParseCount(const std::string& text) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  const auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || text.front() == '-' || error != std::errc{} || ptr != end) return std::nullopt;
+  return value;
+}
+
+std::string BadValue(std::string_view option, const std::string& value, std::string_view expected) {
+  return "błędna wartość " + std::string(option) + " '" + value + "': oczekiwano " + std::string(expected);
+}
+
+// Checks one option's value and stores it; the error text when the value is wrong.
+std::optional<std::string> TakeValue(std::string_view option, const std::string& value, RunOptions& options) {
+  if (option == "--steps") {
+    const auto steps = ParseCount<std::uint64_t>(value);
+    if (!steps) return BadValue(option, value, "liczby kroków (liczby całkowitej od 0)");
+    options.Steps = *steps;
+  } else if (option == "--seed") {
+    const auto seed = ParseCount<std::uint32_t>(value);
+    if (!seed) return BadValue(option, value, "liczby całkowitej od 0 do 4294967295");
+    options.Seed = *seed;
+  } else if (option == "--input") {
+    const auto parsed = ParseInputOption(value);
+    if (!parsed) return BadValue(option, value, "PP=V[,V...] (PP: port, dwie cyfry szesnastkowe)");
+    auto& answers = options.Inputs[parsed->first];
+    answers.insert(answers.end(), parsed->second.begin(), parsed->second.end());
+  } else if (option == "--raise") {
+    const auto parsed = ParseRaiseOption(value);
+    if (!parsed) {
+      return BadValue(option, value, "N:ŹRÓDŁO (N od 1; ŹRÓDŁO: TRAP, RST1..RST7, RST5_5, RST6_5, RST7_5)");
+    }
+    options.Raises.push_back(*parsed);
+  } else if (option == "--break") {
+    const auto address = ParseHexAddress(value);
+    if (!address) return BadValue(option, value, "adresu szesnastkowego (do 4 cyfr)");
+    options.Breaks.push_back(*address);
+  } else if (option == "--dump") {
+    const auto range = ParseDumpOption(value);
+    if (!range) return BadValue(option, value, "OD:DO (adresy szesnastkowe, OD nie większy niż DO)");
+    options.Dumps.push_back(*range);
+  } else if (option == "--sid") {
+    if (value != "0" && value != "1") return BadValue(option, value, "0 lub 1");
+    options.Sid = value == "1";
+  } else if (option == "--disassemble") {
+    if (value != "yes" && value != "no") return BadValue(option, value, "yes lub no");
+    options.Disassemble = value == "yes";
+  } else if (option == "--save-listing") {
+    if (value.empty()) return BadValue(option, value, "nazwy pliku");
+    options.SaveListing = value;
+  }
+  return std::nullopt;
+}
+
+constexpr std::string_view kValueOptions[] = {"--steps", "--input", "--raise", "--break", "--sid",
+                                              "--disassemble", "--seed", "--dump", "--save-listing"};
+
+bool* FlagOf(std::string_view option, RunOptions& options) {
+  if (option == "--out-pause") return &options.OutPause;
+  if (option == "--listing") return &options.Listing;
+  if (option == "--json") return &options.Json;
+  return nullptr;
+}
+
+}  // namespace
+
+CommandLine ParseRunCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  auto fail = [&line](std::string message) {
+    line.Do = CommandLine::Action::Error;
+    line.Error = std::move(message);
+    return line;
+  };
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
+      if (!line.Options.ProjectFile.empty()) return fail("więcej niż jeden plik projektu: " + arg);
+      line.Options.ProjectFile = arg;
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg == "-h" || arg == "--help") {
+      line.Do = CommandLine::Action::Help;
+      return line;
+    }
+    if (arg == "--version") {
+      line.Do = CommandLine::Action::Version;
+      return line;
+    }
+    // "--option value" or "--option=value".
+    const auto equals = arg.find('=');
+    const std::string option = arg.substr(0, equals);
+    if (bool* flag = FlagOf(option, line.Options)) {
+      if (equals != std::string::npos) return fail("opcja " + option + " nie przyjmuje wartości");
+      *flag = true;
+      continue;
+    }
+    if (std::find(std::begin(kValueOptions), std::end(kValueOptions), option) == std::end(kValueOptions)) {
+      return fail("nieznana opcja " + option + " (opcje opisuje i8085run --help)");
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return fail("brak wartości po " + option);
+    }
+    if (auto error = TakeValue(option, value, line.Options)) return fail(std::move(*error));
+  }
+  if (line.Options.ProjectFile.empty()) return fail("brak pliku projektu (opcje opisuje i8085run --help)");
+  return line;
+}
+
+std::string RunHelpText() {
+  return "Użycie: i8085run [OPCJE] PROJEKT.MEM\n"
+         "Uruchamia projekt emulatora i8085 bez okna: wczytuje projekt, ładuje jego program i wykonuje go\n"
+         "jak praca ciągła, odpowiadając z opcji na pytania, które okno zadałoby użytkownikowi.\n"
+         "\n"
+         "Opcje:\n"
+         "  --steps N             zatrzymaj po N krokach (domyślnie 1000000)\n"
+         "  --input PP=V[,V...]   odpowiedzi na kolejne IN z portu PP (dwie cyfry szesnastkowe);\n"
+         "                        V dziesiętnie albo szesnastkowo z h (38h); opcję można powtarzać\n"
+         "  --raise N:ŹRÓDŁO      zgłoś przerwanie tuż przed krokiem N (od 1); ŹRÓDŁO: TRAP,\n"
+         "                        RST1..RST7, RST5_5, RST6_5, RST7_5\n"
+         "  --break ADRES         punkt zatrzymania pod adresem (szesnastkowo); można powtarzać\n"
+         "  --sid 0|1             poziom linii SID (domyślnie 0)\n"
+         "  --out-pause           komunikat przy każdym OUT, jak pole \"Pause na In/OUT\"\n"
+         "  --disassemble yes|no  odpowiedź na pytanie o wykonanie obszaru danych (domyślnie no)\n"
+         "  --seed N              ziarno losowej zawartości RAM po resecie (domyślnie losowe)\n"
+         "  --dump OD:DO          dołącz do wyniku pamięć od OD do DO (szesnastkowo); można powtarzać\n"
+         "  --listing             wypisz listing po załadowaniu programu i zakończ\n"
+         "  --save-listing PLIK   zapisz plik deasemblacji po załadowaniu programu i zakończ\n"
+         "  --json                wynik jako JSON (domyślnie tekst)\n"
+         "  -h, --help            ten opis\n"
+         "  --version             wersja programu\n"
+         "\n"
+         "Względna nazwa programu z wiersza HEX: projektu jest szukana obok pliku projektu,\n"
+         "a gdy jej tam nie ma, w bieżącym katalogu.\n"
+         "\n"
+         "Kod wyjścia: 0 HLT, 1 zatrzymanie z błędem, 2 błędne wywołanie albo plik, którego nie można\n"
+         "odczytać ani zapisać, 3 limit kroków, 4 zabrakło danych dla IN, 5 punkt zatrzymania.\n";
+}
+
+}  // namespace i8085::cli

@@ -1,0 +1,25 @@
+#pragma once
+// The runner's command line: its options, their values and its help text, all checked before
+// anything is read or run.
+
+#include <string>
+#include <vector>
+
+#include "cli/runner.h"
+
+namespace i8085::cli {
+
+struct CommandLine {
+  enum class Action { Run, Help, Version, Error };
+  Action Do = Action::Run;
+  RunOptions Options;
+  std::string Error;  // for Action::Error: one line, without the program's name
+};
+
+// The arguments after the program's name.
+CommandLine ParseRunCommandLine(const std::vector<std::string>& args);
+
+// What --help prints.
+std::string RunHelpText();
+
+}  // namespace i8085::cli
