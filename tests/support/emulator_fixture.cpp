@@ -22,8 +22,8 @@ void EmulatorTest::MarkInstruction(std::uint16_t address) {
   PlaceCode(address, {opcode});
 }
 
-void EmulatorTest::PlaceCode(std::uint16_t address, std::initializer_list<std::uint8_t> bytes) {
-  Poke(address, bytes);
+void EmulatorTest::PlaceCode(std::uint16_t address, const std::vector<std::uint8_t>& bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) emu.Memory[static_cast<std::uint16_t>(address + i)].Value = bytes[i];
   std::size_t offset = 0;
   while (offset < bytes.size()) {
     const auto at = static_cast<std::uint16_t>(address + offset);

@@ -45,7 +45,7 @@ class EmulatorTest : public ::testing::Test {
   // Pokes the bytes and marks them as a straight run of instructions from the address (each
   // instruction's operand bytes as operands), then rebuilds the listing: a small program that
   // steps without the PC check complaining.
-  void PlaceCode(std::uint16_t address, std::initializer_list<std::uint8_t> bytes);
+  void PlaceCode(std::uint16_t address, const std::vector<std::uint8_t>& bytes);
 
   // Writes the HEX text to a scratch file, names it in the project and loads it as program load
   // does (the project's ranges and interrupt sources apply).
