@@ -93,18 +93,20 @@ bool RunController::RunToSelectedLine() {
 void RunController::Stop() {
   if (Active()) stopRequested_ = true;
   mode_ = RunMode::Idle;
-  emu_.PauseButtonClick();
+  if (CanRun()) emu_.PauseButtonClick();
 }
 
 // A button that refuses (the program is lost) steps nothing: the record must not count the
 // previous step again.
 void RunController::Step() {
+  if (!CanRun()) return;
   emu_.LastStep.Kind = StepOutcome::Nothing;
   emu_.StepButtonClick();
   cycles_.Record();
 }
 
 void RunController::Run() {
+  if (!CanRun()) return;
   if (Active()) stopRequested_ = true;
   mode_ = RunMode::Idle;
   emu_.RunButtonClick();

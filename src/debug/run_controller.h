@@ -60,10 +60,10 @@ class RunController {
   bool RunToSelectedLine();
 
   // "Zatrzymaj", the Pause key, closing the window: ends any run (a slice in progress ends after
-  // its step) and then does what the Pause button does.
+  // its step) and then does what the Pause button does where that button is enabled.
   void Stop();
   // The Step button, the Run button and the run timer's tick, counted; Run also ends a fast run,
-  // so that free running by the timer takes over.
+  // so that free running by the timer takes over. Step and Run act where their buttons are enabled.
   void Step();
   void Run();
   void Tick();

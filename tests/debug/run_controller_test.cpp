@@ -197,7 +197,12 @@ TEST_F(RunControllerTest, CommandsActOnlyWhereRunIsEnabled) {
     EXPECT_FALSE(run.StepOver());
     EXPECT_FALSE(run.StepOut());
     EXPECT_FALSE(run.RunToCursor(0x0103));
+    run.Step();
+    run.Run();
+    run.Stop();  // closing the window with no program must not make it look stopped
     EXPECT_FALSE(run.Active());
+    EXPECT_EQ(emu.UiState, state);
+    EXPECT_FALSE(emu.Running);
     EXPECT_EQ(emu.State.PC, 0x0100);
     EXPECT_TRUE(host.Messages.empty());
   }
