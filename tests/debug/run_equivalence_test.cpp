@@ -7,6 +7,7 @@
 #include <cctype>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "debug/run_controller.h"
@@ -32,7 +33,7 @@ struct Scenario {
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
-// ROM 0000h..0FFFh, RAM 8000h..FFFFh, input ports 00h..0Fh, output ports 10h..1Fh.
+// The standard ranges: ROM 0000h..0FFFh, RAM 1000h..FFFFh, ports 00h..0Fh in, 10h..1Fh out.
 struct Machine {
   ScriptedHost host;
   Emulator emu{host};
@@ -41,17 +42,9 @@ struct Machine {
   Machine(const Scenario& s, const std::string& hexFile) {
     host.Attach(emu);
     emu.SetRandomSeed(2024);
-    auto& p = emu.Project;
-    p.RomCount = 1;
-    p.RomRanges[0] = {0x0000, 0x0FFF};
-    p.RamCount = 1;
-    p.RamRanges[0] = {0x8000, 0xFFFF};
-    p.InPortCount = 1;
-    p.InPorts[0] = {0x00, 0x0F};
-    p.OutPortCount = 1;
-    p.OutPorts[0] = {0x10, 0x1F};
-    for (InterruptSource source : s.sources) p.IntAvailable[static_cast<std::size_t>(source)] = true;
-    p.HexFileName = hexFile;
+    SetStandardRanges(emu.Project);
+    for (InterruptSource source : s.sources) emu.Project.IntAvailable[static_cast<std::size_t>(source)] = true;
+    emu.Project.HexFileName = hexFile;
     emu.OpenHexButtonClick();
     for (const auto& answer : s.inputs) host.ExpectInput("Wczytanie danych z portu: 00h", "Wartość", "", answer);
   }
@@ -87,48 +80,48 @@ struct Machine {
   }
 };
 
+// Everything a user can see or the program can read, and the counters.
 void ExpectSameWholeState(const Machine& timer, const Machine& fast) {
+  auto registers = [](const Emulator& e) {
+    const auto& s = e.State;
+    return std::make_tuple(s.PC, s.SP, s.A, s.B, s.C, s.D, s.E, s.H, s.L, s.F, s.Flags());
+  };
+  auto interrupts = [](const Emulator& e) {
+    const auto& s = e.State;
+    return std::make_tuple(s.IntEnabled, s.RST55Masked, s.RST65Masked, s.RST75Masked, s.IntRequest, s.SIDLine,
+                           s.SODLine, s.ProgramLost);
+  };
+  auto callQueue = [](const Emulator& e) {
+    std::vector<std::tuple<std::uint16_t, std::uint16_t, std::int32_t>> entries;
+    for (int i = 0; i < std::min<int>(e.CallQueueCount, CallQueueCapacity); ++i) {
+      const auto& entry = e.CallQueue[static_cast<std::size_t>(i)];
+      entries.emplace_back(entry.FromAddress, entry.TargetAddress, entry.CallKind);
+    }
+    return std::make_tuple(e.CallQueueCount, e.CallQueueOverflowShown, entries);
+  };
+  auto views = [](const Emulator& e) {
+    return std::tie(e.Listing.Selected, e.DataView.Lines, e.DataView.Selected, e.StackView.Lines,
+                    e.StackView.Selected, e.Running, e.UiState);
+  };
+  auto counts = [](const Machine& m) {
+    return std::make_tuple(m.run.Cycles().TStates(), m.run.Cycles().Instructions());
+  };
   const Emulator& a = timer.emu;
   const Emulator& b = fast.emu;
-  for (Reg reg : {Reg::PC, Reg::SP, Reg::A, Reg::B, Reg::C, Reg::D, Reg::E, Reg::H, Reg::L}) {
-    EXPECT_EQ(a.State.Get(reg), b.State.Get(reg)) << "register " << RegName(reg);
-  }
-  EXPECT_EQ(a.State.F, b.State.F);
-  EXPECT_EQ(a.State.Flags(), b.State.Flags());
-  EXPECT_EQ(a.State.ProgramLost, b.State.ProgramLost);
-  EXPECT_EQ(a.State.IntEnabled, b.State.IntEnabled);
-  EXPECT_EQ(a.State.RST55Masked, b.State.RST55Masked);
-  EXPECT_EQ(a.State.RST65Masked, b.State.RST65Masked);
-  EXPECT_EQ(a.State.RST75Masked, b.State.RST75Masked);
-  EXPECT_EQ(a.State.IntRequest, b.State.IntRequest);
-  EXPECT_EQ(a.State.SIDLine, b.State.SIDLine);
-  EXPECT_EQ(a.State.SODLine, b.State.SODLine);
+  EXPECT_EQ(registers(a), registers(b));
+  EXPECT_EQ(interrupts(a), interrupts(b));
   for (std::size_t address = 0; address < kMemorySize; ++address) {
     if (a.Memory[address].Value != b.Memory[address].Value) {
       ADD_FAILURE() << "memory differs first at " << HexWordText(static_cast<std::uint16_t>(address));
       break;
     }
   }
-  EXPECT_EQ(a.CallQueueCount, b.CallQueueCount);
-  EXPECT_EQ(a.CallQueueOverflowShown, b.CallQueueOverflowShown);
-  for (int i = 0; i < std::min<int>(a.CallQueueCount, CallQueueCapacity); ++i) {
-    const auto& x = a.CallQueue[static_cast<std::size_t>(i)];
-    const auto& y = b.CallQueue[static_cast<std::size_t>(i)];
-    EXPECT_TRUE(x.FromAddress == y.FromAddress && x.TargetAddress == y.TargetAddress && x.CallKind == y.CallKind)
-        << "call queue entry " << i;
-  }
+  EXPECT_EQ(callQueue(a), callQueue(b));
   EXPECT_EQ(a.PortLog, b.PortLog);
-  EXPECT_EQ(a.Listing.Lines, b.Listing.Lines);
-  EXPECT_EQ(a.Listing.Selected, b.Listing.Selected);
-  EXPECT_EQ(a.DataView.Lines, b.DataView.Lines);
-  EXPECT_EQ(a.DataView.Selected, b.DataView.Selected);
-  EXPECT_EQ(a.StackView.Lines, b.StackView.Lines);
-  EXPECT_EQ(a.StackView.Selected, b.StackView.Selected);
-  EXPECT_EQ(a.Running, b.Running);
-  EXPECT_EQ(a.UiState, b.UiState);
+  EXPECT_TRUE(a.Listing.Lines == b.Listing.Lines);
+  EXPECT_EQ(views(a), views(b));
   EXPECT_EQ(timer.host.Messages, fast.host.Messages);
-  EXPECT_EQ(timer.run.Cycles().TStates(), fast.run.Cycles().TStates());
-  EXPECT_EQ(timer.run.Cycles().Instructions(), fast.run.Cycles().Instructions());
+  EXPECT_EQ(counts(timer), counts(fast));
 }
 
 const Scenario kScenarios[] = {
