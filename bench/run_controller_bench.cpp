@@ -59,18 +59,22 @@ void BM_FullSpeedNopLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_FullSpeedNopLoop);
 
+// Reads, arithmetic, stores through HL and to a fixed address, the stack, and a conditional jump.
 void BM_FullSpeedMixedLoop(benchmark::State& state) {
   RunFullSpeed(state, {
                           0x21, 0x00, 0x80,  // lxi h,8000h
                           0x7E,              // loop: mov a,m
-                          0x80,              // add b
-                          0x34,              // inr m
+                          0xC6, 0x03,        // adi 03h
                           0x77,              // mov m,a
-                          0xA9,              // xra c
+                          0xA8,              // xra b
+                          0x07,              // rlc
+                          0x47,              // mov b,a
+                          0x32, 0x00, 0x81,  // sta 8100h
+                          0xC5,              // push b
+                          0xD1,              // pop d
+                          0x2D,              // dcr l: stays within 8000h..80FFh
+                          0xC2, 0x03, 0x00,  // jnz loop
                           0x0C,              // inr c
-                          0xF5,              // push psw
-                          0xF1,              // pop psw
-                          0x2C,              // inr l: stays within 8000h..80FFh
                           0xC3, 0x03, 0x00,  // jmp loop
                       });
 }
