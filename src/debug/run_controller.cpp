@@ -26,6 +26,19 @@ bool RunController::CanRun() const {
   return emu_.IsUiState(UiStopped) || emu_.IsUiState(UiStepping) || emu_.IsUiState(UiRunning);
 }
 
+std::string RunController::StateText() const {
+  if (Active()) return "Pełna szybkość";
+  if (emu_.Running) return "Praca ciągła";  // also after Step pressed while running
+  switch (emu_.UiState) {
+    case UiNoProject: return "Brak projektu";
+    case UiProjectOpen: return "Projekt otwarty";
+    case UiStepping: return "Praca krokowa";
+    case UiStopped:
+    case UiRunning: return "Zatrzymany";  // UiRunning without Running: the data-area question ended it
+    default: return "";
+  }
+}
+
 bool RunController::RefuseWhenLost() {
   if (!emu_.State.ProgramLost) return false;
   Step();  // shows the refusal and executes nothing

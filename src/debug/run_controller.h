@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "app/emulator.h"
 #include "debug/cycle_counter.h"
@@ -76,6 +77,11 @@ class RunController {
 
   RunMode Mode() const { return mode_; }
   bool Active() const { return mode_ != RunMode::Idle; }
+  // Whether the four commands that start a run would act now (for enabling their menu items).
+  bool CanStart() const { return CanRun() && !Active(); }
+  // The state in words for the status bar: "Brak projektu", "Projekt otwarty", "Zatrzymany",
+  // "Praca krokowa", "Praca ciągła" (free running by the timer) or "Pełna szybkość".
+  std::string StateText() const;
 
   CycleCounter& Cycles() { return cycles_; }
   const CycleCounter& Cycles() const { return cycles_; }

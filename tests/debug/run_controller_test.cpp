@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,7 @@ TEST_F(RunControllerTest, DataAreaQuestionEndsTheRun) {
     EXPECT_FALSE(emu.Running);
     EXPECT_FALSE(run.Active());
     EXPECT_EQ(emu.UiState, c.uiState);  // the question leaves the button state as it was
+    EXPECT_EQ(run.StateText(), "Zatrzymany");
     EXPECT_EQ(emu.State.PC, 0x0200);
     EXPECT_EQ(emu.State.A, 0x00);
   }
@@ -205,6 +207,33 @@ TEST_F(RunControllerTest, CommandsActOnlyWhereRunIsEnabled) {
     EXPECT_FALSE(emu.Running);
     EXPECT_EQ(emu.State.PC, 0x0100);
     EXPECT_TRUE(host.Messages.empty());
+  }
+}
+
+TEST_F(RunControllerTest, StateInWordsFollowsTheButtonsAndTheRun) {
+  PlaceCode(0x0100, {0x3C, 0xC3, 0x00, 0x01});  // inr a; jmp 0100h
+  emu.State.PC = 0x0100;
+  struct Case {
+    const char* name;
+    std::function<void()> action;
+    const char* text;
+    bool canStart;
+  };
+  const Case cases[] = {
+      {"no project", [&] { emu.SetUiState(UiNoProject); }, "Brak projektu", false},
+      {"project open", [&] { emu.SetUiState(UiProjectOpen); }, "Projekt otwarty", false},
+      {"loaded", [&] { emu.SetUiState(UiStopped); }, "Zatrzymany", true},
+      {"stepping", [&] { run.Step(); }, "Praca krokowa", true},
+      {"running by the timer", [&] { run.Run(); }, "Praca ciągła", true},
+      {"a step while running", [&] { run.Step(); }, "Praca ciągła", true},
+      {"full speed", [&] { run.StartFullSpeed(); }, "Pełna szybkość", false},
+      {"paused", [&] { run.Stop(); }, "Zatrzymany", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.action();
+    EXPECT_EQ(run.StateText(), c.text);
+    EXPECT_EQ(run.CanStart(), c.canStart);
   }
 }
 
