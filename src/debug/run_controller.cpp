@@ -57,13 +57,13 @@ void RunController::Begin(RunMode mode, bool ignoreBreakPointAtStart) {
 }
 
 bool RunController::StartFullSpeed(bool ignoreBreakPointAtStart) {
-  if (!CanRun() || Active()) return false;
+  if (!CanStart()) return false;
   Begin(RunMode::FullSpeed, ignoreBreakPointAtStart);
   return true;
 }
 
 bool RunController::StepOver() {
-  if (!CanRun() || Active() || RefuseWhenLost()) return false;
+  if (!CanStart() || RefuseWhenLost()) return false;
   const ByteData& cell = emu_.Memory[emu_.State.PC];
   const OpcodeDescrRecT& row = OpcodeTable[cell.Value];
   // A data byte or a cell without memory is left to the step's own question or error stop.
@@ -78,7 +78,7 @@ bool RunController::StepOver() {
 }
 
 bool RunController::StepOut() {
-  if (!CanRun() || Active() || RefuseWhenLost()) return false;
+  if (!CanStart() || RefuseWhenLost()) return false;
   if (emu_.CallQueueCount == 0) {
     emu_.GetHost().ShowMessage(kNothingToLeave);
     return false;
@@ -89,7 +89,7 @@ bool RunController::StepOut() {
 }
 
 bool RunController::RunToCursor(std::uint16_t address) {
-  if (!CanRun() || Active()) return false;
+  if (!CanStart()) return false;
   target_ = address;
   Begin(RunMode::RunToCursor, true);
   return true;
