@@ -41,6 +41,15 @@ struct CallQueueEntryRecT {
 };
 inline constexpr int CallQueueCapacity = 512;
 
+// What the last StepInstruction did, for whoever counts steps (the T-state counter). Three plain
+// fields written on the step path: no text, nothing to allocate.
+struct StepOutcome {
+  enum KindT : std::uint8_t { Nothing, Instruction, Interrupt };
+  KindT Kind = Nothing;      // Nothing: stopped before the fetch (breakpoint, no memory, data area)
+  std::uint8_t Opcode = 0;   // the executed opcode, for Instruction
+  bool Taken = true;         // false: a conditional transfer or RSTV that did not transfer control
+};
+
 class Emulator {
   // Declared first: Memory below refers into it.
   std::unique_ptr<MemoryImage> memoryStorage_;
@@ -66,6 +75,10 @@ class Emulator {
   int UiState = 0;
   // How many error stops have been shown: lets a host tell an error stop from a plain message.
   std::uint64_t ErrorStopCount = 0;
+  // How many times the machine has been reset (Reset, program load, closing the project): lets a
+  // counter of steps tell that it must start again.
+  std::uint64_t ResetCount = 0;
+  StepOutcome LastStep;
 
   std::array<std::string, 256> PortLog;
 

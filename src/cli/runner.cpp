@@ -7,6 +7,7 @@
 
 #include "app/emulator.h"
 #include "app/host.h"
+#include "debug/run_controller.h"
 #include "loader/listing_text.h"
 #include "platform/file_io.h"
 #include "project/program_path.h"
@@ -31,7 +32,10 @@ class RunnerHost : public QuietHost {
     for (const auto& [port, values] : options.Inputs) inputs_[port] = {values.begin(), values.end()};
   }
 
-  void Attach(const Emulator& emulator) { emulator_ = &emulator; }
+  void Attach(const Emulator& emulator, RunController& run) {
+    emulator_ = &emulator;
+    run_ = &run;
+  }
 
   std::vector<std::string> Messages;
   // The first error stop of the step in progress, if any.
@@ -77,6 +81,7 @@ class RunnerHost : public QuietHost {
     auto& queue = inputs_[port];
     if (queue.empty()) {
       InputRanOut = true;
+      run_->Stop();  // the run ends with this step, as the user would end it
       return false;
     }
     text = queue.front();
@@ -88,6 +93,7 @@ class RunnerHost : public QuietHost {
   const RunOptions& options_;
   std::ostream& err_;
   const Emulator* emulator_ = nullptr;
+  RunController* run_ = nullptr;
   std::map<std::uint8_t, std::deque<std::string>> inputs_;
   std::uint64_t seenErrorStops_ = 0;
 };
@@ -104,12 +110,14 @@ const char* StopName(StopReason reason) {
 }
 
 nlohmann::ordered_json ResultJson(const Emulator& emu, const RunnerHost& host, const RunOptions& options,
-                                  StopReason stop, const std::string& message, std::uint64_t steps) {
+                                  StopReason stop, const std::string& message, std::uint64_t steps,
+                                  std::uint64_t cycles) {
   const auto& s = emu.State;
   nlohmann::ordered_json result;
   result["stop"] = StopName(stop);
   result["message"] = message;
   result["steps"] = steps;
+  result["cycles"] = cycles;
   result["registers"] = {{"PC", HexWordText(s.PC)}, {"SP", HexWordText(s.SP)}, {"A", HexByteText(s.A)},
                          {"B", HexByteText(s.B)},   {"C", HexByteText(s.C)},   {"D", HexByteText(s.D)},
                          {"E", HexByteText(s.E)},   {"H", HexByteText(s.H)},   {"L", HexByteText(s.L)},
@@ -154,6 +162,7 @@ void PrintPlain(const nlohmann::ordered_json& result, std::ostream& out) {
   out << "stop: " << result["stop"].get<std::string>() << '\n';
   if (!result["message"].get<std::string>().empty()) out << "message: " << result["message"].get<std::string>() << '\n';
   out << "steps: " << result["steps"].get<std::uint64_t>() << '\n';
+  out << "cycles: " << result["cycles"].get<std::uint64_t>() << '\n';
   out << "registers:";
   for (const auto& [name, value] : result["registers"].items()) out << ' ' << name << '=' << value.get<std::string>();
   out << "\nflags:";
@@ -196,7 +205,8 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
 
   RunnerHost host(options, err);
   Emulator emu(host);
-  host.Attach(emu);
+  RunController run(emu);
+  host.Attach(emu, run);
   emu.SetRandomSeed(options.Seed ? *options.Seed : std::random_device{}());
   emu.FormCreate();
 
@@ -239,17 +249,21 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   }
   emu.SIDCheckBoxClick(options.Sid);
 
-  emu.RunButtonClick();
+  // Free running at full speed, in slices that end just before each step a request is raised for.
+  // Like free running by the timer, the first step stops at a breakpoint.
+  run.StartFullSpeed(false);
   std::uint64_t steps = 0;
   StopReason stop = StopReason::Steps;
   std::string message;
-  while (emu.Running && steps < options.Steps) {
+  while (steps < options.Steps) {
+    std::uint64_t slice = options.Steps - steps;
     for (const auto& [step, source] : options.Raises) {
       if (step == steps + 1) emu.RaiseRequest(source);
+      if (step > steps + 1) slice = std::min(slice, step - steps - 1);
     }
     host.StartStep();
-    emu.GeneralTimerTimer();
-    ++steps;
+    const SliceResult ran = run.RunSlice(slice);
+    steps += ran.Steps;
     if (host.FirstErrorStop) {
       message = *host.FirstErrorStop;
       stop = message == kHltStop ? StopReason::Hlt : message == kBreakStop ? StopReason::Break : StopReason::Error;
@@ -259,10 +273,12 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
       stop = StopReason::Input;
       break;
     }
-    if (host.Disassembled) emu.RunButtonClick();  // the question stopped free running
+    if (ran.Stop == RunStop::Running) continue;
+    if (!host.Disassembled) break;
+    run.StartFullSpeed(false);  // the question stopped free running; the traced code runs on
   }
 
-  const auto result = ResultJson(emu, host, options, stop, message, steps);
+  const auto result = ResultJson(emu, host, options, stop, message, steps, run.Cycles().TStates());
   if (options.Json) {
     out << result.dump() << '\n';
   } else {

@@ -6,7 +6,11 @@
 namespace i8085 {
 
 void Emulator::StepInstruction(bool ignoreBreakPoint) {
-  if (AcceptInterrupt()) return;
+  LastStep.Kind = StepOutcome::Nothing;
+  if (AcceptInterrupt()) {
+    LastStep.Kind = StepOutcome::Interrupt;
+    return;
+  }
 
   // Only these fields of the cell at PC decide the checks; copying the cell's texts would cost a
   // string copy on every step for nothing.
@@ -39,7 +43,9 @@ void Emulator::StepInstruction(bool ignoreBreakPoint) {
   State.ComposeFlags();
 
   // A copy: an instruction that overwrites its own opcode still advances by the fetched length.
-  const OpcodeDescrRecT row = OpcodeTable[Memory[State.PC].Value];
+  const std::uint8_t opcode = Memory[State.PC].Value;
+  const OpcodeDescrRecT row = OpcodeTable[opcode];
+  LastStep = {StepOutcome::Instruction, opcode, true};
   Execute(row);
 }
 
@@ -69,6 +75,7 @@ void Emulator::Execute(const OpcodeDescrRecT& row) {
     case Id::Jz: Jump(State.ZeroFlag); return;
     case Id::Rstv:  // transfers control only when taken
       if (Rstv()) return;
+      LastStep.Taken = false;
       break;
     case Id::Cz: Call(State.ZeroFlag); return;
     case Id::Call: Call(true); return;

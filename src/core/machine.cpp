@@ -39,6 +39,7 @@ void Emulator::FillRamAtRandom() {
 }
 
 void Emulator::ResetMachine() {
+  ++ResetCount;
   State.SetFlags(FlagSet{});
   State.ComposeFlags();
   ClearListingSelection();

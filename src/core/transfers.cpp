@@ -129,6 +129,7 @@ void Emulator::In() {
 void Emulator::Out() { PortOutput(Imm8(), State.A); }
 
 void Emulator::Jump(bool condition) {
+  LastStep.Taken = condition;
   State.PC = condition ? Imm16() : static_cast<std::uint16_t>(State.PC + 3);
   AfterStep();
 }
@@ -139,6 +140,7 @@ void Emulator::Pchl() {
 }
 
 void Emulator::Call(bool condition) {
+  LastStep.Taken = condition;
   if (condition) {
     const std::uint16_t target = Imm16();
     CallQueuePush(State.PC, target, 0);
@@ -153,6 +155,7 @@ void Emulator::Call(bool condition) {
 }
 
 void Emulator::Return(bool condition) {
+  LastStep.Taken = condition;
   if (condition) {
     CallQueuePop();
     State.PC = PopWord();

@@ -1,15 +1,13 @@
 // The data memory window and the stack window: 24 lines each, "AAAA  VV", with one highlighted.
+#include "debug/memory_views.h"
+
 #include "app/emulator.h"
 #include "text/number_text.h"
 
 namespace i8085 {
 
-namespace {
-
-constexpr int kViewLines = 24;
-
-// "AAAA  VV". Formatted into the line's own storage: a window is rebuilt at every store into it, so
-// this runs on the step path and must not allocate.
+// Formatted into the line's own storage: a window is rebuilt at every store into it, so this runs
+// on the step path and must not allocate.
 void FormatMemoryViewLine(std::string& line, const MemoryImage& memory, std::uint16_t address) {
   const std::uint8_t value = memory[address].Value;
   line.resize(8);
@@ -22,6 +20,10 @@ void FormatMemoryViewLine(std::string& line, const MemoryImage& memory, std::uin
   text[6] = HexDigitChar(value >> 4u);
   text[7] = HexDigitChar(value);
 }
+
+namespace {
+
+constexpr int kViewLines = kMemoryViewLines;
 
 // Makes the window hold exactly its 24 lines, keeping the strings it already has.
 void FillLines(TextList& view, const MemoryImage& memory, std::uint16_t first) {

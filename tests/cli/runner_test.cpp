@@ -76,13 +76,15 @@ TEST_F(RunnerTest, JsonResultHasEveryKeyWithHexStringsAndIntegerFlags) {
 
   std::set<std::string> keys;
   for (const auto& [key, value] : r.items()) keys.insert(key);
-  EXPECT_EQ(keys, (std::set<std::string>{"stop", "message", "steps", "registers", "flags", "interrupts", "messages",
-                                         "ports", "calls", "memory"}));
+  EXPECT_EQ(keys, (std::set<std::string>{"stop", "message", "steps", "cycles", "registers", "flags", "interrupts",
+                                         "messages", "ports", "calls", "memory"}));
 
   EXPECT_EQ(r["stop"], "hlt");
   EXPECT_EQ(r["message"], kHltMessage);
   ASSERT_TRUE(r["steps"].is_number_integer());
   EXPECT_EQ(r["steps"], 7);
+  ASSERT_TRUE(r["cycles"].is_number_integer());
+  EXPECT_EQ(r["cycles"], 4 * 10 + 7 + 4 + 5);  // the T-states of the instructions
   EXPECT_EQ(r["registers"], (json{{"PC", "000F"}, {"SP", "1234"}, {"A", "5A"}, {"B", "0A"}, {"C", "BC"},
                                   {"D", "CD"}, {"E", "EF"}, {"H", "80"}, {"L", "01"}, {"F", "01"}}));
   EXPECT_EQ(r["flags"], (json{{"S", 0}, {"Z", 0}, {"UI", 0}, {"AC", 0}, {"P", 0}, {"V", 0}, {"CY", 1}}));
@@ -114,6 +116,7 @@ TEST_F(RunnerTest, PlainTextNamesTheStopTheMessageTheStepsTheRegistersAndThePort
   EXPECT_EQ(lineStarting("stop:"), "stop: hlt");
   EXPECT_EQ(lineStarting("message:"), "message: " + kHltMessage);
   EXPECT_EQ(lineStarting("steps:"), "steps: 3");
+  EXPECT_EQ(lineStarting("cycles:"), "cycles: 22");
   const std::string registers = lineStarting("registers:");
   for (const char* shown : {"PC=0004", "SP=0000", "A=48"}) EXPECT_NE(registers.find(shown), std::string::npos) << shown;
   EXPECT_NE(lineStarting("port 01").find("O:48[H] "), std::string::npos);
@@ -332,11 +335,12 @@ TEST_F(RaiseTest, TrapIsEnteredJustBeforeTheNamedStepAndTheEntryCountsAsAStep) {
     std::uint64_t step;
     json calls;
     std::string sp;
+    int cycles;  // the entry counts 12, the handler's hlt 5
   };
   const Case cases[] = {
-      {1, json::array({Call("0000", "0024", 1)}), "FFFE"},
-      {3, json::array({Call("0003", "0100", 0), Call("0100", "0024", 1)}), "FFFC"},
-      {4, json::array({Call("0003", "0100", 0), Call("0101", "0024", 1)}), "FFFC"},
+      {1, json::array({Call("0000", "0024", 1)}), "FFFE", 12 + 5},
+      {3, json::array({Call("0003", "0100", 0), Call("0100", "0024", 1)}), "FFFC", 10 + 18 + 12 + 5},
+      {4, json::array({Call("0003", "0100", 0), Call("0101", "0024", 1)}), "FFFC", 10 + 18 + 4 + 12 + 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);
@@ -344,6 +348,7 @@ TEST_F(RaiseTest, TrapIsEnteredJustBeforeTheNamedStepAndTheEntryCountsAsAStep) {
     EXPECT_EQ(run.Exit, 0);
     EXPECT_EQ(run.Result["stop"], "hlt");
     EXPECT_EQ(run.Result["steps"], c.step + 1);  // the entry, then the handler's hlt
+    EXPECT_EQ(run.Result["cycles"], c.cycles);
     EXPECT_EQ(run.Result["registers"]["PC"], "0024");
     EXPECT_EQ(run.Result["registers"]["SP"], c.sp);
     EXPECT_EQ(run.Result["calls"], c.calls);

@@ -15,18 +15,7 @@ namespace {
 class RunControlTest : public EmulatorTest {
  protected:
   RunControlTest() {
-    auto& p = emu.Project;
-    p.RomCount = 1;
-    p.RomRanges[0] = {0x0000, 0x0FFF};
-    p.RamCount = 1;
-    p.RamRanges[0] = {0x1000, 0xFFFF};
-    p.InPortCount = 1;
-    p.InPorts[0] = {0x00, 0x0F};
-    p.OutPortCount = 1;
-    p.OutPorts[0] = {0x10, 0x1F};
-    emu.BuildAddressMap();
-    emu.ProgramLoaded = true;
-    emu.SetUiState(UiStopped);
+    SetUpStoppedMachine();
   }
 
   std::ptrdiff_t IndexOf(const std::string& event) const {

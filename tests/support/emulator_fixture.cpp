@@ -9,6 +9,24 @@
 
 namespace i8085::testing {
 
+void SetStandardRanges(ProjectDescrRecT& p) {
+  p.RomCount = 1;
+  p.RomRanges[0] = {0x0000, 0x0FFF};
+  p.RamCount = 1;
+  p.RamRanges[0] = {0x1000, 0xFFFF};
+  p.InPortCount = 1;
+  p.InPorts[0] = {0x00, 0x0F};
+  p.OutPortCount = 1;
+  p.OutPorts[0] = {0x10, 0x1F};
+}
+
+void EmulatorTest::SetUpStoppedMachine() {
+  SetStandardRanges(emu.Project);
+  emu.BuildAddressMap();
+  emu.ProgramLoaded = true;
+  emu.SetUiState(UiStopped);
+}
+
 void EmulatorTest::MapMemory(std::uint16_t from, std::uint16_t to, MemoryKind kind) {
   for (std::uint32_t a = from; a <= to; ++a) emu.Memory[a].MemKind = kind;
 }
@@ -22,8 +40,8 @@ void EmulatorTest::MarkInstruction(std::uint16_t address) {
   PlaceCode(address, {opcode});
 }
 
-void EmulatorTest::PlaceCode(std::uint16_t address, std::initializer_list<std::uint8_t> bytes) {
-  Poke(address, bytes);
+void EmulatorTest::PlaceCode(std::uint16_t address, const std::vector<std::uint8_t>& bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) emu.Memory[static_cast<std::uint16_t>(address + i)].Value = bytes[i];
   std::size_t offset = 0;
   while (offset < bytes.size()) {
     const auto at = static_cast<std::uint16_t>(address + offset);

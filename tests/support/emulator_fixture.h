@@ -34,6 +34,8 @@ class EmulatorTest : public ::testing::Test {
     emu.SetRandomSeed(12345);
   }
 
+  // The ranges of SetStandardRanges, a program loaded and stopped.
+  void SetUpStoppedMachine();
   // Gives the addresses from..to the memory kind, as a loaded project's map would.
   void MapMemory(std::uint16_t from, std::uint16_t to, MemoryKind kind);
   // Writes bytes into the memory image without any check.
@@ -45,7 +47,7 @@ class EmulatorTest : public ::testing::Test {
   // Pokes the bytes and marks them as a straight run of instructions from the address (each
   // instruction's operand bytes as operands), then rebuilds the listing: a small program that
   // steps without the PC check complaining.
-  void PlaceCode(std::uint16_t address, std::initializer_list<std::uint8_t> bytes);
+  void PlaceCode(std::uint16_t address, const std::vector<std::uint8_t>& bytes);
 
   // Writes the HEX text to a scratch file, names it in the project and loads it as program load
   // does (the project's ranges and interrupt sources apply).
@@ -65,6 +67,9 @@ class EmulatorTest : public ::testing::Test {
  private:
   std::unique_ptr<TempDir> programDir_;
 };
+
+// ROM 0000h..0FFFh, RAM 1000h..FFFFh, input ports 00h..0Fh, output ports 10h..1Fh.
+void SetStandardRanges(ProjectDescrRecT& project);
 
 // Intel HEX data records (16 bytes each at most) placing the bytes at the address; no end record.
 std::string HexRecords(std::uint16_t address, const std::vector<std::uint8_t>& bytes);

@@ -29,8 +29,9 @@ void ScriptedHost::ExpectYesNo(std::string caption, std::string question, bool a
   answers_.emplace_back(YesNo{std::move(caption), std::move(question), answer});
 }
 void ScriptedHost::ExpectInput(std::string caption, std::string prompt, std::string preset,
-                               std::optional<std::string> reply) {
-  answers_.emplace_back(Input{std::move(caption), std::move(prompt), std::move(preset), std::move(reply)});
+                               std::optional<std::string> reply, std::function<void()> whileShown) {
+  answers_.emplace_back(
+      Input{std::move(caption), std::move(prompt), std::move(preset), std::move(reply), std::move(whileShown)});
 }
 void ScriptedHost::ExpectElementKind(std::optional<ElementKind> answer) { answers_.emplace_back(Kind{answer}); }
 void ScriptedHost::ExpectInterruptConfig(std::optional<std::array<bool, kInterruptSourceCount>> answer) {
@@ -148,6 +149,7 @@ bool ScriptedHost::InputQuery(const std::string& caption, const std::string& pro
   EXPECT_EQ(answer->Caption, caption);
   EXPECT_EQ(answer->Prompt, prompt);
   EXPECT_EQ(answer->Preset, text);
+  if (answer->WhileShown) answer->WhileShown();
   if (!answer->Reply) return false;
   text = *answer->Reply;
   return true;

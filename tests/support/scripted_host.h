@@ -26,8 +26,10 @@ class ScriptedHost : public Host {
 
   // ---- answers, consumed in order
   void ExpectYesNo(std::string caption, std::string question, bool answer);
-  // `preset` is the text the dialog must show; `reply` empty means Cancel.
-  void ExpectInput(std::string caption, std::string prompt, std::string preset, std::optional<std::string> reply);
+  // `preset` is the text the dialog must show; `reply` empty means Cancel. `whileShown` runs while
+  // the dialog is open (e.g. the user pausing or closing the window meanwhile).
+  void ExpectInput(std::string caption, std::string prompt, std::string preset, std::optional<std::string> reply,
+                   std::function<void()> whileShown = {});
   void ExpectElementKind(std::optional<ElementKind> answer);
   void ExpectInterruptConfig(std::optional<std::array<bool, kInterruptSourceCount>> answer);
   void ExpectOpenFile(std::string pattern, std::optional<std::string> answer);
@@ -81,7 +83,11 @@ class ScriptedHost : public Host {
 
  private:
   struct YesNo { std::string Caption, Question; bool Answer; };
-  struct Input { std::string Caption, Prompt, Preset; std::optional<std::string> Reply; };
+  struct Input {
+    std::string Caption, Prompt, Preset;
+    std::optional<std::string> Reply;
+    std::function<void()> WhileShown;
+  };
   struct Kind { std::optional<ElementKind> Answer; };
   struct InterruptConfig { std::optional<std::array<bool, kInterruptSourceCount>> Answer; };
   struct OpenFile { std::string Pattern; std::optional<std::string> Answer; };

@@ -1,0 +1,199 @@
+#include "debug/run_controller.h"
+
+#include "text/number_text.h"
+
+namespace i8085 {
+
+namespace {
+
+// The instructions that may enter a subroutine and return behind themselves.
+constexpr bool IsCallInstruction(InstructionId id) {
+  using Id = InstructionId;
+  switch (id) {
+    case Id::Call: case Id::Cnz: case Id::Cz: case Id::Cnc: case Id::Cc: case Id::Cpo: case Id::Cpe:
+    case Id::Cp: case Id::Cm:
+    case Id::Rst0: case Id::Rst1: case Id::Rst2: case Id::Rst3: case Id::Rst4: case Id::Rst5:
+    case Id::Rst6: case Id::Rst7: case Id::Rstv:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool RunController::CanRun() const {
+  return emu_.IsUiState(UiStopped) || emu_.IsUiState(UiStepping) || emu_.IsUiState(UiRunning);
+}
+
+std::string RunController::StateText() const {
+  if (Active()) return "Pełna szybkość";
+  if (emu_.Running) return "Praca ciągła";  // also after Step pressed while running
+  switch (emu_.UiState) {
+    case UiNoProject: return "Brak projektu";
+    case UiProjectOpen: return "Projekt otwarty";
+    case UiStepping: return "Praca krokowa";
+    case UiStopped:
+    case UiRunning: return "Zatrzymany";  // UiRunning without Running: the data-area question ended it
+    default: return "";
+  }
+}
+
+bool RunController::RefuseWhenLost() {
+  if (!emu_.State.ProgramLost) return false;
+  Step();  // shows the refusal and executes nothing
+  return true;
+}
+
+void RunController::Begin(RunMode mode, bool ignoreBreakPointAtStart) {
+  mode_ = mode;
+  ignoreBreakPoint_ = ignoreBreakPointAtStart;
+  stopRequested_ = false;
+  emu_.Running = true;
+  Host& host = emu_.GetHost();
+  host.SetTimerEnabled(false);  // the slices drive this run, not the 100 ms timer
+  host.SetRegisterEditsReadOnly(true);
+  emu_.SetUiState(UiRunning);
+}
+
+bool RunController::StartFullSpeed(bool ignoreBreakPointAtStart) {
+  if (!CanStart()) return false;
+  Begin(RunMode::FullSpeed, ignoreBreakPointAtStart);
+  return true;
+}
+
+bool RunController::StepOver() {
+  if (!CanStart() || RefuseWhenLost()) return false;
+  const ByteData& cell = emu_.Memory[emu_.State.PC];
+  const OpcodeDescrRecT& row = OpcodeTable[cell.Value];
+  // A data byte or a cell without memory is left to the step's own question or error stop.
+  if (cell.MemKind == MemNone || cell.Kind == CellData || !IsCallInstruction(row.Identity)) {
+    Step();
+    return false;
+  }
+  depth_ = emu_.CallQueueCount;
+  target_ = static_cast<std::uint16_t>(emu_.State.PC + row.Length);
+  Begin(RunMode::StepOver, true);
+  return true;
+}
+
+bool RunController::StepOut() {
+  if (!CanStart() || RefuseWhenLost()) return false;
+  if (emu_.CallQueueCount == 0) {
+    emu_.GetHost().ShowMessage(kNothingToLeave);
+    return false;
+  }
+  depth_ = emu_.CallQueueCount;
+  Begin(RunMode::StepOut, true);
+  return true;
+}
+
+bool RunController::RunToCursor(std::uint16_t address) {
+  if (!CanStart()) return false;
+  target_ = address;
+  Begin(RunMode::RunToCursor, true);
+  return true;
+}
+
+bool RunController::RunToSelectedLine() {
+  const int selected = emu_.Listing.Selected;
+  if (selected < 0 || selected >= static_cast<int>(emu_.Listing.Lines.size())) return false;
+  const std::string& line = emu_.Listing.Lines[static_cast<std::size_t>(selected)];
+  if (line.size() < 4) return false;
+  return RunToCursor(HexTextValue(std::string_view(line).substr(0, 4)));
+}
+
+void RunController::Stop() {
+  if (Active()) stopRequested_ = true;
+  mode_ = RunMode::Idle;
+  if (CanRun()) emu_.PauseButtonClick();
+}
+
+// A button that refuses (the program is lost) steps nothing: the record must not count the
+// previous step again.
+void RunController::Step() {
+  if (!CanRun()) return;
+  emu_.LastStep.Kind = StepOutcome::Nothing;
+  emu_.StepButtonClick();
+  cycles_.Record();
+}
+
+void RunController::Run() {
+  if (!CanRun()) return;
+  if (Active()) stopRequested_ = true;
+  mode_ = RunMode::Idle;
+  emu_.RunButtonClick();
+}
+
+void RunController::Tick() {
+  emu_.GeneralTimerTimer();
+  cycles_.Record();
+}
+
+bool RunController::Reached() const {
+  switch (mode_) {
+    case RunMode::StepOver:
+      // Back behind the call at its depth; a return past that depth means the call can never come
+      // back there.
+      return (emu_.CallQueueCount == depth_ && emu_.State.PC == target_) || emu_.CallQueueCount < depth_;
+    case RunMode::StepOut: return emu_.CallQueueCount < depth_;
+    case RunMode::RunToCursor: return emu_.State.PC == target_;
+    case RunMode::FullSpeed:
+    case RunMode::Idle: break;
+  }
+  return false;
+}
+
+RunStop RunController::Finish(RunStop stop) {
+  if (stop == RunStop::Running) return stop;
+  if (stop == RunStop::Reached) {
+    emu_.StopRunning();
+    emu_.GetHost().SetRegisterEditsReadOnly(false);
+    emu_.SetUiState(UiStepping);
+  }
+  mode_ = RunMode::Idle;
+  stopRequested_ = false;
+  return stop;
+}
+
+SliceResult RunController::RunSlice(std::uint64_t maxSteps) {
+  // A timer of the window may fire while a dialog of the step in progress is open.
+  if (mode_ == RunMode::Idle || inSlice_) return {mode_ == RunMode::Idle ? RunStop::Idle : RunStop::Running, 0};
+  inSlice_ = true;
+  const std::uint64_t errorStops = emu_.ErrorStopCount;
+  // Why free running is off: an error stop, Stop() or Run(), or the data-area question answered Yes.
+  auto whyEnded = [&] {
+    if (emu_.ErrorStopCount != errorStops) return RunStop::ErrorStop;
+    return stopRequested_ || mode_ == RunMode::Idle ? RunStop::Stopped : RunStop::Ended;
+  };
+  std::uint64_t steps = 0;
+  RunStop stop = emu_.Running ? RunStop::Running : RunStop::Stopped;
+  while (stop == RunStop::Running && steps < maxSteps) {
+    emu_.StepOnce(ignoreBreakPoint_);
+    ignoreBreakPoint_ = false;
+    cycles_.Record();
+    ++steps;
+    if (!emu_.Running || mode_ == RunMode::Idle) {
+      stop = whyEnded();
+    } else if (Reached()) {
+      stop = RunStop::Reached;
+    }
+  }
+  inSlice_ = false;
+  return {Finish(stop), steps};
+}
+
+SliceResult RunController::RunFor(std::chrono::steady_clock::duration budget) {
+  // Small enough to look at the clock often on a slow machine, large enough to cost nothing.
+  constexpr std::uint64_t kChunk = 8192;
+  const auto deadline = std::chrono::steady_clock::now() + budget;
+  SliceResult total;
+  do {
+    const SliceResult slice = RunSlice(kChunk);
+    total.Stop = slice.Stop;
+    total.Steps += slice.Steps;
+  } while (total.Stop == RunStop::Running && std::chrono::steady_clock::now() < deadline);
+  return total;
+}
+
+}  // namespace i8085
