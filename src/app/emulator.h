@@ -18,6 +18,9 @@
 #include "app/text_list.h"
 #include "core/machine_state.h"
 #include "core/opcode_table.h"
+#include "core/zeroed_storage.h"
+#include "loader/cell_texts.h"
+#include "loader/listing_lines.h"
 #include "project/project.h"
 
 namespace i8085 {
@@ -43,7 +46,7 @@ inline constexpr int CallQueueCapacity = 512;
 
 class Emulator {
   // Declared first: Memory below refers into it.
-  std::unique_ptr<MemoryImage> memoryStorage_;
+  ZeroedPtr<MemoryImage> memoryStorage_;
 
  public:
   explicit Emulator(Host& host);
@@ -56,6 +59,7 @@ class Emulator {
   // ---------------------------------------------------------------- state
   ProcessorStateRecT State;
   MemoryImage& Memory;  // one array of 65536 cells, allocated once
+  CellTexts Texts;      // the cells' listing texts
 
   ProjectDescrRecT Project;
   std::string ProjectFileName;
@@ -73,7 +77,7 @@ class Emulator {
   std::uint16_t CallQueueCount = 0;
   bool CallQueueOverflowShown = false;
 
-  TextList Listing;      // one line per instruction and data cell, in address order
+  ListingList Listing;   // one line per instruction and data cell, in address order
   TextList DataView;     // the data memory window
   TextList StackView;    // the stack window
   TextList ProjectList;  // the project editor's list
@@ -123,6 +127,10 @@ class Emulator {
   void ViewPortOperationsMenuItemClick();  // shows the port log
 
   // ---------------------------------------------------------------- program file (loader/)
+  // The texts of a cell as the listing shows them.
+  std::string LabelText(std::uint16_t address) const { return Texts.LabelText(address); }
+  std::string CodeText(std::uint16_t address) const { return Texts.CodeText(address); }
+  std::string AsmText(std::uint16_t address) const { return Texts.AsmText(address); }
   bool LoadHexFile(const std::string& fileName);
   void TraceCode(std::uint16_t address, const std::string& label);
   void MarkLeftoverData();
@@ -160,6 +168,10 @@ class Emulator {
   // ---------------------------------------------------------------- debugging aids (debug/)
   // The user selected a line of a list in the window (-1: none).
   void ListSelectedByUser(ListId list, int index);
+  // What a window shows of a list: how many lines, the text of one, which one is selected.
+  int ListSize(ListId list) const;
+  std::string ListLine(ListId list, int index) const;
+  int ListSelected(ListId list) const;
   void DisAsmListBoxDblClick();
   void ClearAllBreakPointMenuItemClick();
   void ShowProgramLocationMenuItemClick();
@@ -225,6 +237,42 @@ class Emulator {
 
   void ProjectEdited();
   void EmptyAllLists();
+  // After the listing's lines were replaced or added to: nothing selected, the address index
+  // rebuilt, the window told.
+  void ListingRefilled();
+
+  // The display notifications, passed on only to a host that shows the display.
+  bool Shows() const { return host_.ShowsDisplay(); }
+  void NotifyRegister(Reg reg) {
+    if (Shows()) host_.NotifyRegister(reg);
+  }
+  void NotifyFlags() {
+    if (Shows()) host_.NotifyFlags();
+  }
+  void NotifyInterruptState() {
+    if (Shows()) host_.NotifyInterruptState();
+  }
+  void ListReset(ListId list) {
+    if (Shows()) host_.ListReset(list);
+  }
+  void ListLineChanged(ListId list, int index) {
+    if (Shows()) host_.ListLineChanged(list, index);
+  }
+  void ListSelectionChanged(ListId list) {
+    if (Shows()) host_.ListSelectionChanged(list);
+  }
+  void SetButtonEnabled(ButtonId button, bool enabled) {
+    if (Shows()) host_.SetButtonEnabled(button, enabled);
+  }
+  void SetRegisterEditsReadOnly(bool readOnly) {
+    if (Shows()) host_.SetRegisterEditsReadOnly(readOnly);
+  }
+  void SetRequestButtonEnabled(InterruptSource source, bool enabled) {
+    if (Shows()) host_.SetRequestButtonEnabled(source, enabled);
+  }
+  void SetTimerEnabled(bool enabled) {
+    if (Shows()) host_.SetTimerEnabled(enabled);
+  }
   void PairEditClick(Pair pair);
 
   void Execute(const OpcodeDescrRecT& row);
@@ -321,7 +369,10 @@ class Emulator {
   std::mt19937 Random;
   // The listing line of each address, -1 where it has none (the listing's lines begin with their
   // address and are in address order, so this answers exactly what a scan of the lines would).
+  // Allocated with the first listing; the addresses it holds a line for are in indexed_, so a new
+  // listing clears only those.
   std::vector<std::int32_t> listingLineOf_;
+  std::vector<std::uint16_t> indexed_;
   // Cells whose Changed flag is set, so clearing them all costs only what was written.
   std::vector<std::uint16_t> changedCells_;
 };

@@ -40,8 +40,6 @@ class RunnerHost : public QuietHost {
     Disassembled = false;
   }
 
-  // No flag box is ever edited: the flags are what the machine holds.
-  FlagSet FetchFlagEdits() override { return emulator_->State.Flags(); }
   bool InOutPauseChecked() override { return options_.OutPause; }
 
   void ShowMessage(const std::string& text) override {
@@ -183,11 +181,13 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   if (!emu.ProgramLoaded) return kExitUsage;
 
   if (options.Listing) {
-    for (const auto& line : emu.Listing.Lines) out << line << '\n';
+    std::string text;  // formatted in one piece and written in one go
+    emu.Listing.Lines.AppendAll(text, "\n");
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return 0;
   }
   if (options.SaveListing) {
-    if (const int error = WriteFileReplacing(*options.SaveListing, ListingFileText(emu.Memory)); error != 0) {
+    if (const int error = WriteFileReplacing(*options.SaveListing, ListingFileText(emu.Memory, emu.Texts)); error != 0) {
       err << "Jakiś problem z otwarciem pliku: " << *options.SaveListing << '\n';
       return kExitUsage;
     }

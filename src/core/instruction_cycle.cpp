@@ -35,7 +35,8 @@ void Emulator::StepInstruction(bool ignoreBreakPoint) {
   }
 
   ClearListingSelection();
-  State.SetFlags(host_.FetchFlagEdits());
+  // A host without a display has no flag boxes to edit: the flags are what the machine holds.
+  if (Shows()) State.SetFlags(host_.FetchFlagEdits());
   State.ComposeFlags();
 
   // A copy: an instruction that overwrites its own opcode still advances by the fetched length.
@@ -44,7 +45,7 @@ void Emulator::StepInstruction(bool ignoreBreakPoint) {
 }
 
 void Emulator::AfterStep() {
-  host_.NotifyRegister(Reg::PC);
+  NotifyRegister(Reg::PC);
   if (!SelectListingLine(State.PC)) CheckPcPosition();
 }
 

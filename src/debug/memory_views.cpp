@@ -23,13 +23,15 @@ void FormatMemoryViewLine(std::string& line, const MemoryImage& memory, std::uin
   text[7] = HexDigitChar(value);
 }
 
-// Makes the window hold exactly its 24 lines, keeping the strings it already has.
-void FillLines(TextList& view, const MemoryImage& memory, std::uint16_t first) {
+// Makes the window hold exactly its 24 lines, keeping the strings it already has. Without a
+// display nobody reads them, and the window keeps only where it is and what it highlights.
+void FillLines(TextList& view, const MemoryImage& memory, std::uint16_t first, bool shown) {
+  view.Selected = -1;
+  if (!shown) return;
   view.Lines.resize(kViewLines);
   for (int j = 0; j < kViewLines; ++j) {
     FormatMemoryViewLine(view.Lines[static_cast<std::size_t>(j)], memory, static_cast<std::uint16_t>(first + j));
   }
-  view.Selected = -1;
 }
 
 }  // namespace
@@ -41,8 +43,8 @@ void Emulator::ResetMemoryViews() {
   DataViewFilled = false;
   StackView = {};
   StackViewFilled = false;
-  host_.ListReset(ListId::DataView);
-  host_.ListReset(ListId::StackView);
+  ListReset(ListId::DataView);
+  ListReset(ListId::StackView);
 }
 
 void Emulator::ClearChangedFlags() {
@@ -62,12 +64,13 @@ bool Emulator::DataViewChanged() const {
 void Emulator::FillDataView(std::uint16_t address) {
   DataViewFirst = address + kViewLines >= 65536 ? static_cast<std::uint16_t>(65536 - kViewLines) : address;
   DataViewLast = static_cast<std::uint16_t>(DataViewFirst + kViewLines - 1);
-  FillLines(DataView, Memory, DataViewFirst);
-  host_.ListReset(ListId::DataView);
+  FillLines(DataView, Memory, DataViewFirst, Shows());
+  ListReset(ListId::DataView);
 }
 
+// Called only on a filled window.
 bool Emulator::HighlightData(std::uint16_t address) {
-  if (DataView.Lines.empty() || address < DataViewFirst || address > DataViewLast) return false;
+  if (address < DataViewFirst || address > DataViewLast) return false;
   DataView.Selected = address - DataViewFirst;
   DataViewAddress = address;
   return true;
@@ -85,7 +88,7 @@ void Emulator::ShowDataAt(std::uint16_t address) {
       HighlightData(address);
     }
   }
-  host_.ListSelectionChanged(ListId::DataView);
+  ListSelectionChanged(ListId::DataView);
   ClearChangedFlags();
 }
 
@@ -130,13 +133,14 @@ void Emulator::FollowMemoryOperand() {
 // SP is the last line; the window wraps from FFFFh to 0000h.
 void Emulator::FillStackView() {
   StackViewFirst = static_cast<std::uint16_t>(State.SP - (kViewLines - 1));
-  FillLines(StackView, Memory, StackViewFirst);
-  host_.ListReset(ListId::StackView);
+  FillLines(StackView, Memory, StackViewFirst, Shows());
+  ListReset(ListId::StackView);
 }
 
+// Called only on a filled window.
 bool Emulator::HighlightStack() {
   const auto offset = static_cast<std::uint16_t>(State.SP - StackViewFirst);
-  if (StackView.Lines.empty() || offset >= kViewLines) return false;
+  if (offset >= kViewLines) return false;
   StackView.Selected = offset;
   return true;
 }
@@ -148,7 +152,7 @@ void Emulator::RefreshStackView(bool written) {
     StackViewFilled = true;
   } else {
     StackView.Selected = -1;
-    if (written) {
+    if (written && Shows()) {
       // The addresses stay; only a changed byte changes its line.
       for (int j = 0; j < kViewLines; ++j) {
         const std::uint8_t value = Memory[static_cast<std::uint16_t>(StackViewFirst + j)].Value;
@@ -157,7 +161,7 @@ void Emulator::RefreshStackView(bool written) {
         if (shown[6] != high || shown[7] != low) {
           shown[6] = high;
           shown[7] = low;
-          host_.ListLineChanged(ListId::StackView, j);
+          ListLineChanged(ListId::StackView, j);
         }
       }
     }
@@ -166,7 +170,7 @@ void Emulator::RefreshStackView(bool written) {
       HighlightStack();
     }
   }
-  host_.ListSelectionChanged(ListId::StackView);
+  ListSelectionChanged(ListId::StackView);
 }
 
 void Emulator::ShowMemoryMenuItemClick() {

@@ -22,14 +22,14 @@ void Emulator::StepButtonClick() {
 
 void Emulator::RunButtonClick() {
   Running = true;
-  host_.SetTimerEnabled(true);
-  host_.SetRegisterEditsReadOnly(true);
+  SetTimerEnabled(true);
+  SetRegisterEditsReadOnly(true);
   SetUiState(UiRunning);
 }
 
 void Emulator::PauseButtonClick() {
   StopRunning();
-  host_.SetRegisterEditsReadOnly(false);
+  SetRegisterEditsReadOnly(false);
   SetUiState(UiStopped);
 }
 
@@ -41,9 +41,9 @@ void Emulator::ResetButtonClick() {
 }
 
 void Emulator::GeneralTimerTimer() {
-  host_.SetTimerEnabled(false);
+  SetTimerEnabled(false);
   StepOnce(false);
-  if (Running) host_.SetTimerEnabled(true);
+  if (Running) SetTimerEnabled(true);
 }
 
 }  // namespace i8085

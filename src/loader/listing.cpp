@@ -5,15 +5,16 @@
 
 namespace i8085 {
 
+// The lines are kept as the bytes they are formatted from; a line becomes text when it is read.
 void Emulator::FillListing() {
-  std::vector<std::string> lines = std::move(Listing.Lines);
   for (std::uint32_t a = 0; a < kMemorySize; ++a) {
-    const ByteData& cell = Memory[a];
-    if (cell.Kind == CellInstruction || cell.Kind == CellData) {
-      lines.push_back(ListingLine(static_cast<std::uint16_t>(a), cell));
+    const CellKind kind = Memory[a].Kind;
+    if (kind == CellInstruction || kind == CellData) {
+      const auto address = static_cast<std::uint16_t>(a);
+      Listing.Lines.AddCell(address, Texts.Note(address), Texts.NamedLabel(address));
     }
   }
-  SetListingLines(std::move(lines));
+  ListingRefilled();
 }
 
 bool Emulator::AskListingFileName(std::string& name) {
@@ -33,7 +34,7 @@ void Emulator::SaveDisasmTextMenuItemClick() {
   while (FileExists(name) && !ConfirmOperation("Nazwa pliku nie jest unikalna, nadpisać?")) {
     if (!AskListingFileName(name)) return;
   }
-  if (WriteFileReplacing(name, ListingFileText(Memory)) != 0) {
+  if (WriteFileReplacing(name, ListingFileText(Memory, Texts)) != 0) {
     host_.ShowMessage("Jakiś problem z otwarciem pliku: " + name);
   }
 }

@@ -8,61 +8,115 @@
 
 namespace i8085 {
 
-void SetInstructionTexts(ByteData& cell, const OpcodeDescrRecT& row, std::uint8_t lo, std::uint8_t hi) {
-  cell.CodeText = HexByteText(cell.Value);
-  if (row.Length >= 2) cell.CodeText += HexByteText(lo);
-  if (row.Length >= 3) cell.CodeText += HexByteText(hi);
-  cell.CodeText.resize(6, ' ');
+namespace {
 
-  cell.AsmText = row.TextView();
+void AppendHex(std::string& out, unsigned value, int digits) {
+  char text[4];
+  for (int i = digits - 1; i >= 0; --i, value >>= 4u) text[i] = HexDigitChar(value);
+  out.append(text, static_cast<std::size_t>(digits));
+}
+
+void AppendDecimal(std::string& out, unsigned value, int digits) {
+  char text[5];
+  for (int i = digits - 1; i >= 0; --i, value /= 10) text[i] = static_cast<char>('0' + value % 10);
+  out.append(text, static_cast<std::size_t>(digits));
+}
+
+}  // namespace
+
+void AppendCodeText(std::string& out, const CellNote& note) {
+  const int length = note.Form == TextForm::Instruction ? OpcodeTable[note.Bytes[0]].Length
+                     : note.Form == TextForm::Data      ? 1
+                                                        : 0;
+  if (length == 0) return;
+  for (int i = 0; i < length; ++i) AppendHex(out, note.Bytes[i], 2);
+  out.append(static_cast<std::size_t>(6 - 2 * length), ' ');
+}
+
+void AppendAsmText(std::string& out, const CellNote& note) {
+  const std::uint8_t lo = note.Bytes[1], hi = note.Bytes[2];
+  if (note.Form == TextForm::Data) {
+    const std::uint8_t v = note.Bytes[0];
+    out += ".defb 0";
+    AppendHex(out, v, 2);
+    out += "h  ; ";
+    AppendDecimal(out, v, 3);
+    if (v >= 32 && v <= 126) {
+      const char quoted[] = {' ', '\'', static_cast<char>(v), '\''};
+      out.append(quoted, sizeof quoted);
+    }
+    return;
+  }
+  if (note.Form != TextForm::Instruction) return;
+  const OpcodeDescrRecT& row = OpcodeTable[note.Bytes[0]];
+  out += row.TextView();
   const std::uint16_t word = MakeWord(lo, hi);
   switch (row.Operand) {
     case OperandKind::None: break;
-    case OperandKind::Byte: cell.AsmText += "0" + HexByteText(lo) + "h   ; " + DecByteText(lo); break;
-    case OperandKind::Word: cell.AsmText += "0" + HexWordText(word) + "h   ; " + DecWordText(word); break;
-    case OperandKind::Address: cell.AsmText += AddressLabel(word); break;
+    case OperandKind::Byte:
+      out += '0';
+      AppendHex(out, lo, 2);
+      out += "h   ; ";
+      AppendDecimal(out, lo, 3);
+      break;
+    case OperandKind::Word:
+      out += '0';
+      AppendHex(out, word, 4);
+      out += "h   ; ";
+      AppendDecimal(out, word, 5);
+      break;
+    case OperandKind::Address:
+      out += 'L';
+      AppendHex(out, word, 4);
+      break;
   }
 }
 
-void SetDataTexts(ByteData& cell) {
-  const std::uint8_t v = cell.Value;
-  cell.CodeText = HexByteText(v) + "    ";
-  cell.AsmText = ".defb 0" + HexByteText(v) + "h  ; " + DecByteText(v);
-  if (v >= 32 && v <= 126) {
-    cell.AsmText += " '";
-    cell.AsmText += static_cast<char>(v);
-    cell.AsmText += "'";
+void AppendLabelColumn(std::string& out, std::uint16_t address, LabelKind label, std::string_view named) {
+  switch (label) {
+    case LabelKind::None: out.append(7, ' '); return;
+    case LabelKind::Address:
+      out += 'L';
+      AppendHex(out, address, 4);
+      break;
+    case LabelKind::Named: out += named; break;
   }
+  out += ": ";
 }
 
-std::string LabelColumn(const ByteData& cell) {
-  return cell.LabelText.empty() ? std::string(7, ' ') : cell.LabelText + ": ";
+void AppendListingLine(std::string& out, std::uint16_t address, char mark, const CellNote& note,
+                       std::string_view named) {
+  AppendHex(out, address, 4);
+  const char gap[] = {' ', mark};
+  out.append(gap, sizeof gap);
+  AppendCodeText(out, note);
+  out += ' ';
+  AppendLabelColumn(out, address, note.Label, named);
+  AppendAsmText(out, note);
 }
 
-std::string ListingLine(std::uint16_t address, const ByteData& cell) {
-  return HexWordText(address) + "  " + cell.CodeText + " " + LabelColumn(cell) + cell.AsmText;
+std::string ListingLine(std::uint16_t address, const CellNote& note, std::string_view named) {
+  std::string line;
+  AppendListingLine(line, address, ' ', note, named);
+  return line;
 }
 
 namespace {
 
 bool Listed(const ByteData& cell) { return cell.Kind == CellInstruction || cell.Kind == CellData; }
 
-// The length of a listed cell as the trace saw it: its code bytes, two hex digits each. Read from the
-// texts, not from Value: a reset refills RAM, and code traced there keeps its listing.
-unsigned ListedLength(const ByteData& cell) {
-  unsigned digits = 0;
-  for (char c : cell.CodeText) digits += c != ' ';
-  return digits / 2 > 0 ? digits / 2 : 1;
+// The length of a listed cell as the trace saw it. Taken from the recorded bytes, not from Value: a
+// reset refills RAM, and code traced there keeps its listing.
+unsigned ListedLength(const CellNote& note) {
+  return note.Form == TextForm::Instruction ? OpcodeTable[note.Bytes[0]].Length : 1u;
 }
 
 // The target a jump or call names in its text ("jmp L0024"), if it names one.
-std::optional<std::uint16_t> NamedTarget(const ByteData& cell) {
-  if (cell.Kind != CellInstruction || ListedLength(cell) != 3) return std::nullopt;
-  const std::string_view text = cell.AsmText;
-  if (text.size() < 5) return std::nullopt;
-  const std::string_view label = text.substr(text.size() - 5);
-  if (label[0] != 'L' || !IsHexText(label.substr(1))) return std::nullopt;
-  return HexTextValue(label.substr(1));
+std::optional<std::uint16_t> NamedTarget(const ByteData& cell, const CellNote& note) {
+  if (cell.Kind != CellInstruction || note.Form != TextForm::Instruction) return std::nullopt;
+  const OpcodeDescrRecT& row = OpcodeTable[note.Bytes[0]];
+  if (row.Length != 3 || row.Operand != OperandKind::Address) return std::nullopt;
+  return MakeWord(note.Bytes[1], note.Bytes[2]);
 }
 
 std::string FramedLine(std::string_view text) {
@@ -73,11 +127,14 @@ std::string FramedLine(std::string_view text) {
 
 }  // namespace
 
-std::string ListingFileText(const MemoryImage& memory) {
+std::string ListingFileText(const MemoryImage& memory, const CellTexts& texts) {
   const std::string frame = "; " + std::string(39, '*');
   std::string out = frame + "\r\n" + FramedLine("Deasemblacja kodu procesora i8085") + "\r\n" +
                     FramedLine("przez program emulatora I8085") + "\r\n" + FramedLine("Licencja: MIT") + "\r\n" +
                     frame + "\r\n";
+  auto labelColumn = [&out, &texts](std::uint16_t address) {
+    AppendLabelColumn(out, address, texts.Note(address).Label, texts.NamedLabel(address));
+  };
   // A run of listed cells gets an origin line. Besides an empty cell, a listed cell that does not
   // follow the previous one (an overlapping stream left operand bytes behind) starts a new run, so
   // the source assembles back to the loaded bytes.
@@ -85,13 +142,19 @@ std::string ListingFileText(const MemoryImage& memory) {
   std::uint32_t expected = 0;
   for (std::uint32_t a = 0; a < kMemorySize; ++a) {
     const ByteData& cell = memory[a];
+    const auto address = static_cast<std::uint16_t>(a);
     if (Listed(cell)) {
       if (pending || a != expected) {
-        out += "       .org 0" + HexWordText(static_cast<std::uint16_t>(a)) + "h\r\n";
+        out += "       .org 0";
+        AppendHex(out, address, 4);
+        out += "h\r\n";
         pending = false;
       }
-      out += LabelColumn(cell) + cell.AsmText + "\r\n";
-      expected = a + ListedLength(cell);
+      const CellNote& note = texts.Note(address);
+      labelColumn(address);
+      AppendAsmText(out, note);
+      out += "\r\n";
+      expected = a + ListedLength(note);
     } else if (cell.Kind == CellEmpty) {
       pending = true;
     }
@@ -99,23 +162,32 @@ std::string ListingFileText(const MemoryImage& memory) {
   // Labels of cells without a line (a target inside an instruction or on an unloaded address) are
   // defined, so every label the source uses exists.
   for (std::uint32_t a = 0; a < kMemorySize; ++a) {
-    const ByteData& cell = memory[a];
-    if (!Listed(cell) && !cell.LabelText.empty()) {
-      out += LabelColumn(cell) + ".equ 0" + HexWordText(static_cast<std::uint16_t>(a)) + "h\r\n";
+    const auto address = static_cast<std::uint16_t>(a);
+    if (!Listed(memory[a]) && texts.Note(address).Label != LabelKind::None) {
+      labelColumn(address);
+      out += ".equ 0";
+      AppendHex(out, address, 4);
+      out += "h\r\n";
     }
   }
   // A jump traced before an interrupt vector names its target "L" + address; the vector's own trace
   // then renames the cell (TRAP, RST5_5, ...). The name the jump uses is defined too.
   std::vector<bool> renamed(kMemorySize, false);
   for (std::uint32_t a = 0; a < kMemorySize; ++a) {
-    if (const auto target = NamedTarget(memory[a]); target && memory[*target].LabelText != AddressLabel(*target)) {
+    const auto address = static_cast<std::uint16_t>(a);
+    if (const auto target = NamedTarget(memory[a], texts.Note(address));
+        target && texts.Note(*target).Label != LabelKind::Address) {
       renamed[*target] = true;
     }
   }
   for (std::uint32_t a = 0; a < kMemorySize; ++a) {
     if (renamed[a]) {
       const auto address = static_cast<std::uint16_t>(a);
-      out += AddressLabel(address) + ": .equ 0" + HexWordText(address) + "h\r\n";
+      out += 'L';
+      AppendHex(out, address, 4);
+      out += ": .equ 0";
+      AppendHex(out, address, 4);
+      out += "h\r\n";
     }
   }
   out += "       .end\r\n\r\n";

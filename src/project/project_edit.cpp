@@ -133,9 +133,9 @@ void Emulator::EmptyAllLists() {
   DataView = {};
   StackView = {};
   ProjectList = {};
-  host_.ListReset(ListId::DataView);
-  host_.ListReset(ListId::StackView);
-  host_.ListReset(ListId::Project);
+  ListReset(ListId::DataView);
+  ListReset(ListId::StackView);
+  ListReset(ListId::Project);
 }
 
 void Emulator::CreateProjectButtonClick() {
