@@ -181,9 +181,18 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   if (!emu.ProgramLoaded) return kExitUsage;
 
   if (options.Listing) {
-    std::string text;  // formatted in one piece and written in one go
-    emu.Listing.Lines.AppendAll(text, "\n");
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    // Formatted and written in pieces of some 64 KiB: a full 64 KiB program lists about 1.5 MB.
+    std::string text;
+    const auto flush = [&] {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      text.clear();
+    };
+    for (std::size_t i = 0; i < emu.Listing.Lines.size(); ++i) {
+      emu.Listing.Lines.AppendLine(text, i);
+      text += '\n';
+      if (text.size() >= 65536) flush();
+    }
+    flush();
     return 0;
   }
   if (options.SaveListing) {

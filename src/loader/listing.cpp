@@ -7,9 +7,15 @@ namespace i8085 {
 
 // The lines are kept as the bytes they are formatted from; a line becomes text when it is read.
 void Emulator::FillListing() {
-  for (std::uint32_t a = 0; a < kMemorySize; ++a) {
+  const auto listed = [this](std::uint32_t a) {
     const CellKind kind = Memory[a].Kind;
-    if (kind == CellInstruction || kind == CellData) {
+    return kind == CellInstruction || kind == CellData;
+  };
+  std::size_t count = 0;
+  for (std::uint32_t a = 0; a < kMemorySize; ++a) count += listed(a);
+  Listing.Lines.Reserve(Listing.Lines.size() + count);
+  for (std::uint32_t a = 0; a < kMemorySize; ++a) {
+    if (listed(a)) {
       const auto address = static_cast<std::uint16_t>(a);
       Listing.Lines.AddCell(address, Texts.Note(address), Texts.NamedLabel(address));
     }

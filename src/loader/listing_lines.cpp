@@ -23,13 +23,6 @@ std::string ListingLines::operator[](std::size_t index) const {
   return line;
 }
 
-void ListingLines::AppendAll(std::string& out, std::string_view end) const {
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    AppendLine(out, i);
-    out += end;
-  }
-}
-
 bool operator==(const ListingLines& lines, const std::vector<std::string>& texts) {
   if (lines.size() != texts.size()) return false;
   for (std::size_t i = 0; i < texts.size(); ++i) {

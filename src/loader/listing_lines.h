@@ -70,8 +70,6 @@ class ListingLines {
 
   // Appends the line's text to out.
   void AppendLine(std::string& out, std::size_t index) const;
-  // Appends every line, each followed by `end`.
-  void AppendAll(std::string& out, std::string_view end) const;
 
   // The address the line's first four characters give; empty for a shorter line.
   std::optional<std::uint16_t> Address(std::size_t index) const;
@@ -80,6 +78,7 @@ class ListingLines {
   void SetMark(std::size_t index, char mark);
 
   void Clear();
+  void Reserve(std::size_t lines) { entries_.reserve(lines); }
   // The line of a listed cell, formatted from its note (and its label's name, for a named label).
   void AddCell(std::uint16_t address, const CellNote& note, std::string_view named);
   void AddText(std::string text);

@@ -1,5 +1,6 @@
 #include "loader/listing_text.h"
 
+#include <cstring>
 #include <optional>
 #include <span>
 #include <vector>
@@ -8,91 +9,139 @@
 
 namespace i8085 {
 
+// The texts are written into small stack buffers by pointer and appended in a few pieces: a
+// 64 KiB listing has some 50 000 lines, and appending character by character cost more than all
+// the rest of a program load.
 namespace {
 
-void AppendHex(std::string& out, unsigned value, int digits) {
-  char text[4];
-  for (int i = digits - 1; i >= 0; --i, value >>= 4u) text[i] = HexDigitChar(value);
-  out.append(text, static_cast<std::size_t>(digits));
+// Longest pieces: a code column of 6 characters, a label column of 7 (an address label), an
+// instruction text of 8 + 19 characters ("lxi h,0FFFFh   ; 65535"), a data directive of 21.
+constexpr std::size_t kLineBuffer = 64;
+
+char* PutHex(char* p, unsigned value, int digits) {
+  for (int i = digits - 1; i >= 0; --i, value >>= 4u) p[i] = HexDigitChar(value);
+  return p + digits;
 }
 
-void AppendDecimal(std::string& out, unsigned value, int digits) {
-  char text[5];
-  for (int i = digits - 1; i >= 0; --i, value /= 10) text[i] = static_cast<char>('0' + value % 10);
-  out.append(text, static_cast<std::size_t>(digits));
+char* PutDecimal(char* p, unsigned value, int digits) {
+  for (int i = digits - 1; i >= 0; --i, value /= 10) p[i] = static_cast<char>('0' + value % 10);
+  return p + digits;
+}
+
+char* PutText(char* p, std::string_view text) {
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
+}
+
+char* PutCode(char* p, const CellNote& note) {
+  const int length = note.Form == TextForm::Instruction ? OpcodeTable[note.Bytes[0]].Length
+                     : note.Form == TextForm::Data      ? 1
+                                                        : 0;
+  if (length == 0) return p;
+  for (int i = 0; i < length; ++i) p = PutHex(p, note.Bytes[i], 2);
+  std::memset(p, ' ', static_cast<std::size_t>(6 - 2 * length));
+  return p + (6 - 2 * length);
+}
+
+char* PutAsm(char* p, const CellNote& note) {
+  const std::uint8_t lo = note.Bytes[1], hi = note.Bytes[2];
+  if (note.Form == TextForm::Data) {
+    const std::uint8_t v = note.Bytes[0];
+    p = PutText(p, ".defb 0");
+    p = PutHex(p, v, 2);
+    p = PutText(p, "h  ; ");
+    p = PutDecimal(p, v, 3);
+    if (v >= 32 && v <= 126) {
+      *p++ = ' ';
+      *p++ = '\'';
+      *p++ = static_cast<char>(v);
+      *p++ = '\'';
+    }
+    return p;
+  }
+  if (note.Form != TextForm::Instruction) return p;
+  const OpcodeDescrRecT& row = OpcodeTable[note.Bytes[0]];
+  p = PutText(p, row.TextView());
+  const std::uint16_t word = MakeWord(lo, hi);
+  switch (row.Operand) {
+    case OperandKind::None: break;
+    case OperandKind::Byte:
+      *p++ = '0';
+      p = PutHex(p, lo, 2);
+      p = PutText(p, "h   ; ");
+      p = PutDecimal(p, lo, 3);
+      break;
+    case OperandKind::Word:
+      *p++ = '0';
+      p = PutHex(p, word, 4);
+      p = PutText(p, "h   ; ");
+      p = PutDecimal(p, word, 5);
+      break;
+    case OperandKind::Address:
+      *p++ = 'L';
+      p = PutHex(p, word, 4);
+      break;
+  }
+  return p;
+}
+
+void Append(std::string& out, const char* begin, const char* end) {
+  out.append(begin, static_cast<std::size_t>(end - begin));
 }
 
 }  // namespace
 
 void AppendCodeText(std::string& out, const CellNote& note) {
-  const int length = note.Form == TextForm::Instruction ? OpcodeTable[note.Bytes[0]].Length
-                     : note.Form == TextForm::Data      ? 1
-                                                        : 0;
-  if (length == 0) return;
-  for (int i = 0; i < length; ++i) AppendHex(out, note.Bytes[i], 2);
-  out.append(static_cast<std::size_t>(6 - 2 * length), ' ');
+  char text[kLineBuffer];
+  Append(out, text, PutCode(text, note));
 }
 
 void AppendAsmText(std::string& out, const CellNote& note) {
-  const std::uint8_t lo = note.Bytes[1], hi = note.Bytes[2];
-  if (note.Form == TextForm::Data) {
-    const std::uint8_t v = note.Bytes[0];
-    out += ".defb 0";
-    AppendHex(out, v, 2);
-    out += "h  ; ";
-    AppendDecimal(out, v, 3);
-    if (v >= 32 && v <= 126) {
-      const char quoted[] = {' ', '\'', static_cast<char>(v), '\''};
-      out.append(quoted, sizeof quoted);
-    }
-    return;
-  }
-  if (note.Form != TextForm::Instruction) return;
-  const OpcodeDescrRecT& row = OpcodeTable[note.Bytes[0]];
-  out += row.TextView();
-  const std::uint16_t word = MakeWord(lo, hi);
-  switch (row.Operand) {
-    case OperandKind::None: break;
-    case OperandKind::Byte:
-      out += '0';
-      AppendHex(out, lo, 2);
-      out += "h   ; ";
-      AppendDecimal(out, lo, 3);
-      break;
-    case OperandKind::Word:
-      out += '0';
-      AppendHex(out, word, 4);
-      out += "h   ; ";
-      AppendDecimal(out, word, 5);
-      break;
-    case OperandKind::Address:
-      out += 'L';
-      AppendHex(out, word, 4);
-      break;
-  }
+  char text[kLineBuffer];
+  Append(out, text, PutAsm(text, note));
 }
 
 void AppendLabelColumn(std::string& out, std::uint16_t address, LabelKind label, std::string_view named) {
   switch (label) {
     case LabelKind::None: out.append(7, ' '); return;
-    case LabelKind::Address:
-      out += 'L';
-      AppendHex(out, address, 4);
-      break;
-    case LabelKind::Named: out += named; break;
+    case LabelKind::Address: {
+      char text[kLineBuffer];
+      text[0] = 'L';
+      char* p = PutHex(text + 1, address, 4);
+      *p++ = ':';
+      *p++ = ' ';
+      Append(out, text, p);
+      return;
+    }
+    case LabelKind::Named:
+      out += named;
+      out += ": ";
+      return;
   }
-  out += ": ";
 }
 
 void AppendListingLine(std::string& out, std::uint16_t address, char mark, const CellNote& note,
                        std::string_view named) {
-  AppendHex(out, address, 4);
-  const char gap[] = {' ', mark};
-  out.append(gap, sizeof gap);
-  AppendCodeText(out, note);
-  out += ' ';
-  AppendLabelColumn(out, address, note.Label, named);
-  AppendAsmText(out, note);
+  char text[kLineBuffer];
+  char* p = PutHex(text, address, 4);
+  *p++ = ' ';
+  *p++ = mark;
+  p = PutCode(p, note);
+  *p++ = ' ';
+  if (note.Label == LabelKind::Named) {  // a name of any length goes in a piece of its own
+    Append(out, text, p);
+    AppendLabelColumn(out, address, note.Label, named);
+    p = text;
+  } else if (note.Label == LabelKind::Address) {
+    *p++ = 'L';
+    p = PutHex(p, address, 4);
+    *p++ = ':';
+    *p++ = ' ';
+  } else {
+    std::memset(p, ' ', 7);
+    p += 7;
+  }
+  Append(out, text, PutAsm(p, note));
 }
 
 std::string ListingLine(std::uint16_t address, const CellNote& note, std::string_view named) {
@@ -145,9 +194,9 @@ std::string ListingFileText(const MemoryImage& memory, const CellTexts& texts) {
     const auto address = static_cast<std::uint16_t>(a);
     if (Listed(cell)) {
       if (pending || a != expected) {
-        out += "       .org 0";
-        AppendHex(out, address, 4);
-        out += "h\r\n";
+        char text[kLineBuffer];
+        char* p = PutText(text, "       .org 0");
+        Append(out, text, PutText(PutHex(p, address, 4), "h\r\n"));
         pending = false;
       }
       const CellNote& note = texts.Note(address);
@@ -165,9 +214,9 @@ std::string ListingFileText(const MemoryImage& memory, const CellTexts& texts) {
     const auto address = static_cast<std::uint16_t>(a);
     if (!Listed(memory[a]) && texts.Note(address).Label != LabelKind::None) {
       labelColumn(address);
-      out += ".equ 0";
-      AppendHex(out, address, 4);
-      out += "h\r\n";
+      char text[kLineBuffer];
+      char* p = PutText(text, ".equ 0");
+      Append(out, text, PutText(PutHex(p, address, 4), "h\r\n"));
     }
   }
   // A jump traced before an interrupt vector names its target "L" + address; the vector's own trace
@@ -183,11 +232,11 @@ std::string ListingFileText(const MemoryImage& memory, const CellTexts& texts) {
   for (std::uint32_t a = 0; a < kMemorySize; ++a) {
     if (renamed[a]) {
       const auto address = static_cast<std::uint16_t>(a);
-      out += 'L';
-      AppendHex(out, address, 4);
-      out += ": .equ 0";
-      AppendHex(out, address, 4);
-      out += "h\r\n";
+      char text[kLineBuffer];
+      text[0] = 'L';
+      char* p = PutHex(text + 1, address, 4);
+      p = PutText(p, ": .equ 0");
+      Append(out, text, PutText(PutHex(p, address, 4), "h\r\n"));
     }
   }
   out += "       .end\r\n\r\n";
