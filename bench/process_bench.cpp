@@ -1,7 +1,8 @@
 // Whole processes, as a user starts them: i8085run listing a one-instruction project and a full
 // random 64 KiB program, and running a NOP/JMP loop and a mixed ALU/memory loop for many steps.
-// Each iteration starts the program as a child and times it from fork to exit; the child's peak
-// memory (getrusage's ru_maxrss) is reported beside the time. Where they are at hand, the same
+// Each iteration starts the program as a child and times it from fork to exit; the child's CPU
+// time and peak memory (getrusage's ru_utime + ru_stime and ru_maxrss) are reported beside it. On a
+// machine shared with other work the CPU time is the steadier figure. Where they are at hand, the same
 // files go to two yardsticks: dz80 (Debian package d52) for the listings and bare8080 (built here)
 // for the loops.
 //
@@ -96,7 +97,8 @@ const Fixtures& Files() {
 }
 
 struct ChildRun {
-  double Seconds = 0;
+  double Seconds = 0;     // wall time, fork to exit
+  double CpuSeconds = 0;  // the child's user and system time: less swayed by other processes
   long PeakKiB = 0;
   bool Started = false;
 };
@@ -123,13 +125,15 @@ ChildRun RunChild(const std::vector<std::string>& args) {
   if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return run;
   run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.PeakKiB = usage.ru_maxrss;
+  run.CpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   run.Started = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
   return run;
 }
 
 void TimeChild(benchmark::State& state, const std::vector<std::string>& args, std::uint64_t steps) {
   long peak = 0;
-  double total = 0;
+  double total = 0, cpu = 0;
   for (auto _ : state) {
     const ChildRun run = RunChild(args);
     if (!run.Started) {
@@ -139,10 +143,14 @@ void TimeChild(benchmark::State& state, const std::vector<std::string>& args, st
     state.SetIterationTime(run.Seconds);
     peak = std::max(peak, run.PeakKiB);
     total += run.Seconds;
+    cpu += run.CpuSeconds;
   }
+  const auto iterations = static_cast<double>(state.iterations());
   state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
-  if (steps != 0 && total > 0) {
-    state.counters["Msteps_per_s"] = static_cast<double>(steps) * static_cast<double>(state.iterations()) / total / 1e6;
+  state.counters["cpu_ms"] = cpu / iterations * 1e3;
+  if (steps != 0 && total > 0 && cpu > 0) {
+    state.counters["Msteps_per_s"] = static_cast<double>(steps) * iterations / total / 1e6;
+    state.counters["Msteps_per_cpu_s"] = static_cast<double>(steps) * iterations / cpu / 1e6;
   }
 }
 

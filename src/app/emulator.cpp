@@ -8,6 +8,7 @@ Emulator::Emulator(Host& host)
     : memoryStorage_(MakeZeroed<MemoryImage>()),
       Memory(*memoryStorage_),
       host_(host),
+      shows_(host.ShowsDisplay()),
       Random(std::random_device{}()) {}
 
 }  // namespace i8085

@@ -37,6 +37,9 @@ enum UiStateValue : int {
 // The kinds of range question: the word in the prompt and the form of the preset texts.
 enum class RangeKind { Rom, Ram, Port };
 
+// The opcodes whose memory operand the data window follows (FollowMemoryOperand).
+extern const std::array<bool, 256> kFollowedOpcode;
+
 struct CallQueueEntryRecT {
   std::uint16_t FromAddress = 0;
   std::uint16_t TargetAddress = 0;
@@ -94,7 +97,11 @@ class Emulator {
 
   // ---------------------------------------------------------------- machine (core/)
   void ResetMachine();
-  bool AcceptInterrupt();
+  // The common case, nothing latched that could be accepted, is answered here on every step.
+  bool AcceptInterrupt() {
+    if (!State.IntRequest[static_cast<std::size_t>(InterruptSource::TRAP)] && !State.IntEnabled) return false;
+    return ServiceInterrupt();
+  }
   // A click on a request button: latches the source's request (TRAP .. RST7_5).
   void RaiseRequest(InterruptSource source);
   // The "SI" box: the level of the serial input line.
@@ -177,13 +184,24 @@ class Emulator {
   void ShowProgramLocationMenuItemClick();
   void ViewCallStackMenuItemClickClick();
   void SaveContentButtonClick();
-  void ClearListingSelection();
-  bool SelectListingLine(std::uint16_t address);
+  // Both run on every step, so they are defined here, where every caller can inline them.
+  void ClearListingSelection() {
+    Listing.Selected = -1;
+    ListSelectionChanged(ListId::Listing);
+  }
+  bool SelectListingLine(std::uint16_t address) {
+    if (listingLineOf_.empty() || listingLineOf_[address] < 0) return false;
+    Listing.Selected = listingLineOf_[address];
+    ListSelectionChanged(ListId::Listing);
+    return true;
+  }
   void CheckPcPosition();
   void CallQueuePush(std::uint16_t from, std::uint16_t to, std::int32_t kind);
   void CallQueuePop();
   void ShowDataAt(std::uint16_t address);
-  void FollowMemoryOperand();
+  void FollowMemoryOperand() {
+    if (kFollowedOpcode[Memory[State.PC].Value]) ShowMemoryOperand();
+  }
   void RefreshStackView(bool written);
   void ShowMemoryMenuItemClick();
   // Run control: one step, and the Step, Run, Pause and Reset buttons and the timer tick.
@@ -242,7 +260,7 @@ class Emulator {
   void ListingRefilled();
 
   // The display notifications, passed on only to a host that shows the display.
-  bool Shows() const { return host_.ShowsDisplay(); }
+  bool Shows() const { return shows_; }
   void NotifyRegister(Reg reg) {
     if (Shows()) host_.NotifyRegister(reg);
   }
@@ -275,7 +293,11 @@ class Emulator {
   }
   void PairEditClick(Pair pair);
 
+  // `row` is the constant table row of the fetched opcode, so an instruction that overwrites its
+  // own opcode still advances by the fetched length.
   void Execute(const OpcodeDescrRecT& row);
+  [[gnu::cold]] void RefuseStep();
+  [[gnu::cold]] void UnrecognisedInstruction();
   void FinishStep(const OpcodeDescrRecT& row);
   std::uint8_t Imm8() const { return Memory[static_cast<std::uint16_t>(State.PC + 1)].Value; }
   std::uint16_t Imm16() const {
@@ -354,7 +376,11 @@ class Emulator {
   // Memory views.
   void FillDataView(std::uint16_t address);
   bool HighlightData(std::uint16_t address);
-  bool DataViewChanged() const;
+  // Runs after every step: nothing written since the last ShowDataAt is answered here.
+  bool DataViewChanged() const { return !changedCells_.empty() && ShownCellChanged(); }
+  bool ShownCellChanged() const;
+  void ShowMemoryOperand();
+  bool ServiceInterrupt();
   void ClearChangedFlags();
   void FillStackView();
   bool HighlightStack();
@@ -366,6 +392,7 @@ class Emulator {
   void WriteSecondByte(std::uint16_t address, std::uint8_t value, bool firstRefused, std::uint16_t reported);
 
   Host& host_;
+  const bool shows_;  // the host's ShowsDisplay(), which never changes
   std::mt19937 Random;
   // The listing line of each address, -1 where it has none (the listing's lines begin with their
   // address and are in address order, so this answers exactly what a scan of the lines would).

@@ -38,7 +38,7 @@ bool Emulator::IsMasked(InterruptSource source) const {
   }
 }
 
-bool Emulator::AcceptInterrupt() {
+bool Emulator::ServiceInterrupt() {
   auto enter = [this](const SourceEntry& entry) {
     EnterInterrupt(entry.Vector, entry.CallKind);
     State.IntRequest[static_cast<std::size_t>(entry.Source)] = false;

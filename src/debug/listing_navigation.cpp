@@ -29,20 +29,6 @@ void Emulator::ListingRefilled() {
   ListReset(ListId::Listing);
 }
 
-void Emulator::ClearListingSelection() {
-  Listing.Selected = -1;
-  ListSelectionChanged(ListId::Listing);
-}
-
-bool Emulator::SelectListingLine(std::uint16_t address) {
-  if (listingLineOf_.empty()) return false;
-  const std::int32_t line = listingLineOf_[address];
-  if (line < 0) return false;
-  Listing.Selected = line;
-  ListSelectionChanged(ListId::Listing);
-  return true;
-}
-
 void Emulator::CheckPcPosition() {
   const auto before1 = static_cast<std::uint16_t>(State.PC - 1);
   const auto before2 = static_cast<std::uint16_t>(State.PC - 2);

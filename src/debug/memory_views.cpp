@@ -1,4 +1,6 @@
 // The data memory window and the stack window: 24 lines each, "AAAA  VV", with one highlighted.
+#include <algorithm>
+
 #include "app/emulator.h"
 #include "text/number_text.h"
 
@@ -52,8 +54,13 @@ void Emulator::ClearChangedFlags() {
   changedCells_.clear();
 }
 
-bool Emulator::DataViewChanged() const {
-  if (changedCells_.empty()) return false;
+// changedCells_ holds exactly the cells whose Changed flag is set. Since the last ShowDataAt they
+// are mostly one or two, so looking them up costs less than looking at the window's 24 cells.
+bool Emulator::ShownCellChanged() const {
+  if (changedCells_.size() < kViewLines) {
+    return std::any_of(changedCells_.begin(), changedCells_.end(),
+                       [this](std::uint16_t a) { return a >= DataViewFirst && a <= DataViewLast; });
+  }
   for (std::uint32_t a = DataViewFirst; a <= DataViewLast; ++a) {
     if (Memory[a].Changed) return true;
   }
@@ -120,7 +127,15 @@ constexpr MemoryOperand MemoryOperandOf(InstructionId id) {
 
 }  // namespace
 
-void Emulator::FollowMemoryOperand() {
+const std::array<bool, 256> kFollowedOpcode = [] {
+  std::array<bool, 256> followed{};
+  for (std::size_t op = 0; op < followed.size(); ++op) {
+    followed[op] = MemoryOperandOf(OpcodeTable[op].Identity) != MemoryOperand::None;
+  }
+  return followed;
+}();
+
+void Emulator::ShowMemoryOperand() {
   switch (MemoryOperandOf(OpcodeTable[Memory[State.PC].Value].Identity)) {
     case MemoryOperand::HL: ShowDataAt(State.HL()); break;
     case MemoryOperand::BC: ShowDataAt(State.BC()); break;
