@@ -190,8 +190,8 @@ class Emulator {
     ListSelectionChanged(ListId::Listing);
   }
   bool SelectListingLine(std::uint16_t address) {
-    if (listingLineOf_.empty() || listingLineOf_[address] < 0) return false;
-    Listing.Selected = listingLineOf_[address];
+    if (!listingLineOf_ || (*listingLineOf_)[address] == 0) return false;
+    Listing.Selected = static_cast<int>((*listingLineOf_)[address] - 1);
     ListSelectionChanged(ListId::Listing);
     return true;
   }
@@ -255,9 +255,9 @@ class Emulator {
 
   void ProjectEdited();
   void EmptyAllLists();
-  // After the listing's lines were replaced or added to: nothing selected, the address index
-  // rebuilt, the window told.
-  void ListingRefilled();
+  // After the listing's lines were replaced or added to: nothing selected, the lines from
+  // `firstNew` on indexed by their address, the window told.
+  void ListingRefilled(std::size_t firstNew);
 
   // The display notifications, passed on only to a host that shows the display.
   bool Shows() const { return shows_; }
@@ -394,12 +394,10 @@ class Emulator {
   Host& host_;
   const bool shows_;  // the host's ShowsDisplay(), which never changes
   std::mt19937 Random;
-  // The listing line of each address, -1 where it has none (the listing's lines begin with their
-  // address and are in address order, so this answers exactly what a scan of the lines would).
-  // Allocated with the first listing; the addresses it holds a line for are in indexed_, so a new
-  // listing clears only those.
-  std::vector<std::int32_t> listingLineOf_;
-  std::vector<std::uint16_t> indexed_;
+  // The listing line of each address plus one, 0 where it has none (the listing's lines begin with
+  // their address and are in address order, so this answers exactly what a scan of the lines
+  // would). Allocated with the first listing; a listing replaced clears only its own addresses.
+  ZeroedPtr<std::array<std::uint32_t, kMemorySize>> listingLineOf_;
   // Cells whose Changed flag is set, so clearing them all costs only what was written.
   std::vector<std::uint16_t> changedCells_;
 };

@@ -8,23 +8,24 @@
 namespace i8085 {
 
 void Emulator::SetListingLines(std::vector<std::string> lines) {
+  // The index forgets the lines that go, which leaves it empty.
+  for (std::size_t i = 0; i < Listing.Lines.size(); ++i) {
+    if (const auto address = Listing.Lines.Address(i)) (*listingLineOf_)[*address] = 0;
+  }
   Listing.Lines.Clear();
   for (auto& line : lines) Listing.Lines.AddText(std::move(line));
-  ListingRefilled();
+  ListingRefilled(0);
 }
 
-void Emulator::ListingRefilled() {
+void Emulator::ListingRefilled(std::size_t firstNew) {
   Listing.Selected = -1;
-  if (listingLineOf_.empty() && !Listing.Lines.empty()) listingLineOf_.assign(kMemorySize, -1);
-  for (std::uint16_t address : indexed_) listingLineOf_[address] = -1;
-  indexed_.clear();
-  for (std::size_t i = 0; i < Listing.Lines.size(); ++i) {
+  if (!listingLineOf_ && Listing.Lines.size() > firstNew) {
+    listingLineOf_ = MakeZeroed<std::array<std::uint32_t, kMemorySize>>();
+  }
+  for (std::size_t i = firstNew; i < Listing.Lines.size(); ++i) {
     const auto address = Listing.Lines.Address(i);
     // The first line of an address wins, as a scan from the top would find it.
-    if (address && listingLineOf_[*address] < 0) {
-      listingLineOf_[*address] = static_cast<std::int32_t>(i);
-      indexed_.push_back(*address);
-    }
+    if (address && (*listingLineOf_)[*address] == 0) (*listingLineOf_)[*address] = static_cast<std::uint32_t>(i + 1);
   }
   ListReset(ListId::Listing);
 }

@@ -13,14 +13,15 @@ void Emulator::FillListing() {
   };
   std::size_t count = 0;
   for (std::uint32_t a = 0; a < kMemorySize; ++a) count += listed(a);
-  Listing.Lines.Reserve(Listing.Lines.size() + count);
+  const std::size_t firstNew = Listing.Lines.size();
+  Listing.Lines.Reserve(firstNew + count);
   for (std::uint32_t a = 0; a < kMemorySize; ++a) {
     if (listed(a)) {
       const auto address = static_cast<std::uint16_t>(a);
       Listing.Lines.AddCell(address, Texts.Note(address), Texts.NamedLabel(address));
     }
   }
-  ListingRefilled();
+  ListingRefilled(firstNew);
 }
 
 bool Emulator::AskListingFileName(std::string& name) {

@@ -37,9 +37,7 @@ void PrintTo(const ListingLines& lines, std::ostream* out) {
   *out << " }";
 }
 
-std::optional<std::uint16_t> ListingLines::Address(std::size_t index) const {
-  const Entry& entry = entries_[index];
-  if (!entry.IsText) return entry.Address;
+std::optional<std::uint16_t> ListingLines::TextAddress(const Entry& entry) const {
   const std::string& text = texts_[entry.Text];
   if (text.size() < 4) return std::nullopt;
   return HexTextValue(std::string_view(text).substr(0, 4));

@@ -72,7 +72,11 @@ class ListingLines {
   void AppendLine(std::string& out, std::size_t index) const;
 
   // The address the line's first four characters give; empty for a shorter line.
-  std::optional<std::uint16_t> Address(std::size_t index) const;
+  std::optional<std::uint16_t> Address(std::size_t index) const {
+    const Entry& entry = entries_[index];
+    if (!entry.IsText) return entry.Address;
+    return TextAddress(entry);
+  }
   // The sixth character, the breakpoint mark; NUL for a line shorter than six characters.
   char Mark(std::size_t index) const;
   void SetMark(std::size_t index, char mark);
@@ -91,6 +95,8 @@ class ListingLines {
     CellNote Note;
     std::uint32_t Text;   // a text line's text, or a named label's name: its index in texts_
   };
+
+  std::optional<std::uint16_t> TextAddress(const Entry& entry) const;
 
   std::vector<Entry> entries_;
   std::vector<std::string> texts_;

@@ -18,14 +18,44 @@ namespace {
 // instruction text of 8 + 19 characters ("lxi h,0FFFFh   ; 65535"), a data directive of 21.
 constexpr std::size_t kLineBuffer = 64;
 
-char* PutHex(char* p, unsigned value, int digits) {
-  for (int i = digits - 1; i >= 0; --i, value >>= 4u) p[i] = HexDigitChar(value);
-  return p + digits;
-}
-
 char* PutDecimal(char* p, unsigned value, int digits) {
   for (int i = digits - 1; i >= 0; --i, value /= 10) p[i] = static_cast<char>('0' + value % 10);
   return p + digits;
+}
+
+// The two hex digits and the three decimal digits of every byte, and the length of every
+// mnemonic: looked up rather than worked out for each of a listing's lines.
+struct ByteTexts {
+  char Hex[256][2];
+  char Decimal[256][3];
+  std::uint8_t MnemonicLength[256];
+};
+
+constexpr ByteTexts kByteTexts = [] {
+  ByteTexts texts{};
+  for (unsigned v = 0; v < 256; ++v) {
+    texts.Hex[v][0] = HexDigitChar(v >> 4u);
+    texts.Hex[v][1] = HexDigitChar(v);
+    texts.Decimal[v][0] = static_cast<char>('0' + v / 100);
+    texts.Decimal[v][1] = static_cast<char>('0' + v / 10 % 10);
+    texts.Decimal[v][2] = static_cast<char>('0' + v % 10);
+    texts.MnemonicLength[v] = static_cast<std::uint8_t>(OpcodeTable[v].TextView().size());
+  }
+  return texts;
+}();
+
+char* PutHexByte(char* p, std::uint8_t value) {
+  std::memcpy(p, kByteTexts.Hex[value], 2);
+  return p + 2;
+}
+
+char* PutHexWord(char* p, std::uint16_t value) {
+  return PutHexByte(PutHexByte(p, static_cast<std::uint8_t>(value >> 8)), static_cast<std::uint8_t>(value));
+}
+
+char* PutDecimalByte(char* p, std::uint8_t value) {
+  std::memcpy(p, kByteTexts.Decimal[value], 3);
+  return p + 3;
 }
 
 char* PutText(char* p, std::string_view text) {
@@ -38,7 +68,7 @@ char* PutCode(char* p, const CellNote& note) {
                      : note.Form == TextForm::Data      ? 1
                                                         : 0;
   if (length == 0) return p;
-  for (int i = 0; i < length; ++i) p = PutHex(p, note.Bytes[i], 2);
+  for (int i = 0; i < length; ++i) p = PutHexByte(p, note.Bytes[i]);
   std::memset(p, ' ', static_cast<std::size_t>(6 - 2 * length));
   return p + (6 - 2 * length);
 }
@@ -48,9 +78,9 @@ char* PutAsm(char* p, const CellNote& note) {
   if (note.Form == TextForm::Data) {
     const std::uint8_t v = note.Bytes[0];
     p = PutText(p, ".defb 0");
-    p = PutHex(p, v, 2);
+    p = PutHexByte(p, v);
     p = PutText(p, "h  ; ");
-    p = PutDecimal(p, v, 3);
+    p = PutDecimalByte(p, v);
     if (v >= 32 && v <= 126) {
       *p++ = ' ';
       *p++ = '\'';
@@ -61,25 +91,26 @@ char* PutAsm(char* p, const CellNote& note) {
   }
   if (note.Form != TextForm::Instruction) return p;
   const OpcodeDescrRecT& row = OpcodeTable[note.Bytes[0]];
-  p = PutText(p, row.TextView());
+  std::memcpy(p, row.Text.data(), row.Text.size());  // all eight, the mnemonic's length counts
+  p += kByteTexts.MnemonicLength[note.Bytes[0]];
   const std::uint16_t word = MakeWord(lo, hi);
   switch (row.Operand) {
     case OperandKind::None: break;
     case OperandKind::Byte:
       *p++ = '0';
-      p = PutHex(p, lo, 2);
+      p = PutHexByte(p, lo);
       p = PutText(p, "h   ; ");
-      p = PutDecimal(p, lo, 3);
+      p = PutDecimalByte(p, lo);
       break;
     case OperandKind::Word:
       *p++ = '0';
-      p = PutHex(p, word, 4);
+      p = PutHexWord(p, word);
       p = PutText(p, "h   ; ");
       p = PutDecimal(p, word, 5);
       break;
     case OperandKind::Address:
       *p++ = 'L';
-      p = PutHex(p, word, 4);
+      p = PutHexWord(p, word);
       break;
   }
   return p;
@@ -107,7 +138,7 @@ void AppendLabelColumn(std::string& out, std::uint16_t address, LabelKind label,
     case LabelKind::Address: {
       char text[kLineBuffer];
       text[0] = 'L';
-      char* p = PutHex(text + 1, address, 4);
+      char* p = PutHexWord(text + 1, address);
       *p++ = ':';
       *p++ = ' ';
       Append(out, text, p);
@@ -123,7 +154,7 @@ void AppendLabelColumn(std::string& out, std::uint16_t address, LabelKind label,
 void AppendListingLine(std::string& out, std::uint16_t address, char mark, const CellNote& note,
                        std::string_view named) {
   char text[kLineBuffer];
-  char* p = PutHex(text, address, 4);
+  char* p = PutHexWord(text, address);
   *p++ = ' ';
   *p++ = mark;
   p = PutCode(p, note);
@@ -134,7 +165,7 @@ void AppendListingLine(std::string& out, std::uint16_t address, char mark, const
     p = text;
   } else if (note.Label == LabelKind::Address) {
     *p++ = 'L';
-    p = PutHex(p, address, 4);
+    p = PutHexWord(p, address);
     *p++ = ':';
     *p++ = ' ';
   } else {
@@ -196,7 +227,7 @@ std::string ListingFileText(const MemoryImage& memory, const CellTexts& texts) {
       if (pending || a != expected) {
         char text[kLineBuffer];
         char* p = PutText(text, "       .org 0");
-        Append(out, text, PutText(PutHex(p, address, 4), "h\r\n"));
+        Append(out, text, PutText(PutHexWord(p, address), "h\r\n"));
         pending = false;
       }
       const CellNote& note = texts.Note(address);
@@ -216,7 +247,7 @@ std::string ListingFileText(const MemoryImage& memory, const CellTexts& texts) {
       labelColumn(address);
       char text[kLineBuffer];
       char* p = PutText(text, ".equ 0");
-      Append(out, text, PutText(PutHex(p, address, 4), "h\r\n"));
+      Append(out, text, PutText(PutHexWord(p, address), "h\r\n"));
     }
   }
   // A jump traced before an interrupt vector names its target "L" + address; the vector's own trace
@@ -234,9 +265,9 @@ std::string ListingFileText(const MemoryImage& memory, const CellTexts& texts) {
       const auto address = static_cast<std::uint16_t>(a);
       char text[kLineBuffer];
       text[0] = 'L';
-      char* p = PutHex(text + 1, address, 4);
+      char* p = PutHexWord(text + 1, address);
       p = PutText(p, ": .equ 0");
-      Append(out, text, PutText(PutHex(p, address, 4), "h\r\n"));
+      Append(out, text, PutText(PutHexWord(p, address), "h\r\n"));
     }
   }
   out += "       .end\r\n\r\n";
