@@ -6,11 +6,6 @@
 
 namespace i8085::bench {
 
-class NullHost : public QuietHost {
- public:
-  FlagSet FetchFlagEdits() override { return emulator ? emulator->State.Flags() : FlagSet{}; }
-
-  const Emulator* emulator = nullptr;
-};
+using NullHost = QuietHost;
 
 }  // namespace i8085::bench

@@ -20,7 +20,6 @@ struct FastMachine {
   RunController run{emu};
 
   explicit FastMachine(const std::vector<std::uint8_t>& program) {
-    host.emulator = &emu;
     emu.Project.RomCount = 1;
     emu.Project.RomRanges[0] = {0x0000, 0x3FFF};
     emu.Project.RamCount = 1;

@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <sstream>
 #include <vector>
 
+#include "cli/runner.h"
 #include "null_host.h"
 #include "text/number_text.h"
 
@@ -61,7 +64,6 @@ struct Machine {
   NullHost host;
   Emulator emu{host};
   explicit Machine(const std::string& hexFile) {
-    host.emulator = &emu;
     emu.SetRandomSeed(1);
     emu.Project.RomCount = 1;
     emu.Project.RomRanges[0] = {0x0000, 0x3FFF};
@@ -115,6 +117,47 @@ void BM_SelectListingLine(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SelectListingLine);
+
+// The runner's --listing in process, as i8085_process_bench times it as a whole process: a
+// one-instruction project and a full random 64 KiB program with four interrupt vectors.
+std::string ProjectFile(const std::string& hexFile, const std::string& ranges, const std::string& name) {
+  const auto path = std::filesystem::temp_directory_path() / name;
+  std::ofstream(path, std::ios::binary) << "HEX:" << hexFile << "\r\n" << ranges << "END\r\n";
+  return path.string();
+}
+
+void RunnerListing(benchmark::State& state, const std::string& project) {
+  cli::RunOptions options;
+  options.ProjectFile = project;
+  options.Listing = true;
+  options.Seed = 1;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    if (cli::Run(options, out, err) != 0) state.SkipWithError("the listing failed");
+    bytes = out.str().size();
+  }
+  state.counters["listing_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_RunnerListingOneInstruction(benchmark::State& state) {
+  static const std::string project = ProjectFile(HexFile({0x76}, "i8085-bench-one.hex"),
+                                                 "ROM:0000:00FF\r\nRAM:8000:80FF\r\n", "i8085-bench-one.MEM");
+  RunnerListing(state, project);
+}
+BENCHMARK(BM_RunnerListingOneInstruction)->Unit(benchmark::kMicrosecond);
+
+void BM_RunnerListingFullRandom64K(benchmark::State& state) {
+  static const std::string project = [] {
+    std::mt19937 random(12);
+    std::vector<std::uint8_t> image(65536);
+    for (auto& byte : image) byte = static_cast<std::uint8_t>(random());
+    return ProjectFile(HexFile(image, "i8085-bench-random.hex"),
+                       "ROM:0000:FFFF\r\nTRAP:\r\nRST5.5:\r\nRST6.5:\r\nRST7.5:\r\n", "i8085-bench-random.MEM");
+  }();
+  RunnerListing(state, project);
+}
+BENCHMARK(BM_RunnerListingFullRandom64K)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace i8085::bench

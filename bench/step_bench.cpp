@@ -13,7 +13,6 @@ struct Machine {
   Emulator emu{host};
 
   explicit Machine(std::initializer_list<std::uint8_t> program) {
-    host.emulator = &emu;
     emu.Project.RamCount = 1;
     emu.Project.RamRanges[0] = {0x0000, 0xFFFF};
     std::uint16_t a = 0;

@@ -26,7 +26,6 @@ struct Fixture {
   std::unique_ptr<MemoryImage> image = std::make_unique<MemoryImage>();
 
   Fixture() {
-    host.Attach(emulator);
     emulator.SetRandomSeed(8085);
     emulator.FormCreate();
     ProjectDescrRecT& project = emulator.Project;
@@ -68,6 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // The listing file is built from the same annotations; only the sanitizers judge it here.
-  static_cast<void>(ListingFileText(loaded));
+  static_cast<void>(ListingFileText(loaded, fixture.emulator.Texts));
   return 0;
 }

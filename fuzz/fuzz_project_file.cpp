@@ -20,7 +20,6 @@ struct Fixture {
   Emulator emulator{host};
 
   Fixture() {
-    host.Attach(emulator);
     emulator.FormCreate();
   }
 };

@@ -17,16 +17,8 @@
 
 namespace i8085::fuzz {
 
-// The library's quiet host, which can also read the flag boxes: untouched, they show what the
-// machine holds.
-class HeadlessHost : public QuietHost {
- public:
-  void Attach(const Emulator& emulator) { emulator_ = &emulator; }
-  FlagSet FetchFlagEdits() override { return emulator_ != nullptr ? emulator_->State.Flags() : FlagSet{}; }
-
- private:
-  const Emulator* emulator_ = nullptr;
-};
+// The library's quiet host: it shows nothing, so the flags stay as the machine holds them.
+using HeadlessHost = QuietHost;
 
 // A private folder for temporary files, removed again when the process ends
 // normally (a crashing run leaves it behind with the input that crashed beside it).

@@ -2,13 +2,13 @@
 
 namespace i8085 {
 
+// Nothing here costs in proportion to 64 KiB: the image's zero pages are the system's until a cell
+// is written, and the texts and the listing's index are allocated by the first program load.
 Emulator::Emulator(Host& host)
-    : memoryStorage_(std::make_unique<MemoryImage>()),
+    : memoryStorage_(MakeZeroed<MemoryImage>()),
       Memory(*memoryStorage_),
       host_(host),
-      Random(std::random_device{}()),
-      listingLineOf_(kMemorySize, -1) {
-  changedCells_.reserve(kMemorySize);
-}
+      shows_(host.ShowsDisplay()),
+      Random(std::random_device{}()) {}
 
 }  // namespace i8085

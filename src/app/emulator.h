@@ -18,6 +18,9 @@
 #include "app/text_list.h"
 #include "core/machine_state.h"
 #include "core/opcode_table.h"
+#include "core/zeroed_storage.h"
+#include "loader/cell_texts.h"
+#include "loader/listing_lines.h"
 #include "project/project.h"
 
 namespace i8085 {
@@ -33,6 +36,9 @@ enum UiStateValue : int {
 
 // The kinds of range question: the word in the prompt and the form of the preset texts.
 enum class RangeKind { Rom, Ram, Port };
+
+// The opcodes whose memory operand the data window follows (FollowMemoryOperand).
+extern const std::array<bool, 256> kFollowedOpcode;
 
 struct CallQueueEntryRecT {
   std::uint16_t FromAddress = 0;
@@ -52,7 +58,7 @@ struct StepOutcome {
 
 class Emulator {
   // Declared first: Memory below refers into it.
-  std::unique_ptr<MemoryImage> memoryStorage_;
+  ZeroedPtr<MemoryImage> memoryStorage_;
 
  public:
   explicit Emulator(Host& host);
@@ -65,6 +71,7 @@ class Emulator {
   // ---------------------------------------------------------------- state
   ProcessorStateRecT State;
   MemoryImage& Memory;  // one array of 65536 cells, allocated once
+  CellTexts Texts;      // the cells' listing texts
 
   ProjectDescrRecT Project;
   std::string ProjectFileName;
@@ -86,7 +93,7 @@ class Emulator {
   std::uint16_t CallQueueCount = 0;
   bool CallQueueOverflowShown = false;
 
-  TextList Listing;      // one line per instruction and data cell, in address order
+  ListingList Listing;   // one line per instruction and data cell, in address order
   TextList DataView;     // the data memory window
   TextList StackView;    // the stack window
   TextList ProjectList;  // the project editor's list
@@ -103,7 +110,11 @@ class Emulator {
 
   // ---------------------------------------------------------------- machine (core/)
   void ResetMachine();
-  bool AcceptInterrupt();
+  // The common case, nothing latched that could be accepted, is answered here on every step.
+  bool AcceptInterrupt() {
+    if (!State.IntRequest[static_cast<std::size_t>(InterruptSource::TRAP)] && !State.IntEnabled) return false;
+    return ServiceInterrupt();
+  }
   // A click on a request button: latches the source's request (TRAP .. RST7_5).
   void RaiseRequest(InterruptSource source);
   // The "SI" box: the level of the serial input line.
@@ -136,6 +147,10 @@ class Emulator {
   void ViewPortOperationsMenuItemClick();  // shows the port log
 
   // ---------------------------------------------------------------- program file (loader/)
+  // The texts of a cell as the listing shows them.
+  std::string LabelText(std::uint16_t address) const { return Texts.LabelText(address); }
+  std::string CodeText(std::uint16_t address) const { return Texts.CodeText(address); }
+  std::string AsmText(std::uint16_t address) const { return Texts.AsmText(address); }
   bool LoadHexFile(const std::string& fileName);
   void TraceCode(std::uint16_t address, const std::string& label);
   void MarkLeftoverData();
@@ -178,18 +193,33 @@ class Emulator {
   // ---------------------------------------------------------------- debugging aids (debug/)
   // The user selected a line of a list in the window (-1: none).
   void ListSelectedByUser(ListId list, int index);
+  // What a window shows of a list: how many lines, the text of one, which one is selected.
+  int ListSize(ListId list) const;
+  std::string ListLine(ListId list, int index) const;
+  int ListSelected(ListId list) const;
   void DisAsmListBoxDblClick();
   void ClearAllBreakPointMenuItemClick();
   void ShowProgramLocationMenuItemClick();
   void ViewCallStackMenuItemClickClick();
   void SaveContentButtonClick();
-  void ClearListingSelection();
-  bool SelectListingLine(std::uint16_t address);
+  // Both run on every step, so they are defined here, where every caller can inline them.
+  void ClearListingSelection() {
+    Listing.Selected = -1;
+    ListSelectionChanged(ListId::Listing);
+  }
+  bool SelectListingLine(std::uint16_t address) {
+    if (!listingLineOf_ || (*listingLineOf_)[address] == 0) return false;
+    Listing.Selected = static_cast<int>((*listingLineOf_)[address] - 1);
+    ListSelectionChanged(ListId::Listing);
+    return true;
+  }
   void CheckPcPosition();
   void CallQueuePush(std::uint16_t from, std::uint16_t to, std::int32_t kind);
   void CallQueuePop();
   void ShowDataAt(std::uint16_t address);
-  void FollowMemoryOperand();
+  void FollowMemoryOperand() {
+    if (kFollowedOpcode[Memory[State.PC].Value]) ShowMemoryOperand();
+  }
   void RefreshStackView(bool written);
   void ShowMemoryMenuItemClick();
   // Run control: one step, and the Step, Run, Pause and Reset buttons and the timer tick.
@@ -253,14 +283,55 @@ class Emulator {
 
   Host& GetHost() { return host_; }
 
+  // The display notifications, passed on only to a host that shows the display.
+  bool Shows() const { return shows_; }
+  void NotifyRegister(Reg reg) {
+    if (Shows()) host_.NotifyRegister(reg);
+  }
+  void NotifyFlags() {
+    if (Shows()) host_.NotifyFlags();
+  }
+  void NotifyInterruptState() {
+    if (Shows()) host_.NotifyInterruptState();
+  }
+  void ListReset(ListId list) {
+    if (Shows()) host_.ListReset(list);
+  }
+  void ListLineChanged(ListId list, int index) {
+    if (Shows()) host_.ListLineChanged(list, index);
+  }
+  void ListSelectionChanged(ListId list) {
+    if (Shows()) host_.ListSelectionChanged(list);
+  }
+  void SetButtonEnabled(ButtonId button, bool enabled) {
+    if (Shows()) host_.SetButtonEnabled(button, enabled);
+  }
+  void SetRegisterEditsReadOnly(bool readOnly) {
+    if (Shows()) host_.SetRegisterEditsReadOnly(readOnly);
+  }
+  void SetRequestButtonEnabled(InterruptSource source, bool enabled) {
+    if (Shows()) host_.SetRequestButtonEnabled(source, enabled);
+  }
+  void SetTimerEnabled(bool enabled) {
+    if (Shows()) host_.SetTimerEnabled(enabled);
+  }
+
  private:
   enum class Pair { BC, DE, HL, SP };
 
   void ProjectEdited();
   void EmptyAllLists();
+  // After the listing's lines were replaced or added to: nothing selected, the lines from
+  // `firstNew` on indexed by their address, the window told.
+  void ListingRefilled(std::size_t firstNew);
+
   void PairEditClick(Pair pair);
 
+  // `row` is the constant table row of the fetched opcode, so an instruction that overwrites its
+  // own opcode still advances by the fetched length.
   void Execute(const OpcodeDescrRecT& row);
+  [[gnu::cold]] void RefuseStep();
+  [[gnu::cold]] void UnrecognisedInstruction();
   void FinishStep(const OpcodeDescrRecT& row);
   std::uint8_t Imm8() const { return Memory[static_cast<std::uint16_t>(State.PC + 1)].Value; }
   std::uint16_t Imm16() const {
@@ -339,7 +410,11 @@ class Emulator {
   // Memory views.
   void FillDataView(std::uint16_t address);
   bool HighlightData(std::uint16_t address);
-  bool DataViewChanged() const;
+  // Runs after every step: nothing written since the last ShowDataAt is answered here.
+  bool DataViewChanged() const { return !changedCells_.empty() && ShownCellChanged(); }
+  bool ShownCellChanged() const;
+  void ShowMemoryOperand();
+  bool ServiceInterrupt();
   void ClearChangedFlags();
   void FillStackView();
   bool HighlightStack();
@@ -351,11 +426,13 @@ class Emulator {
   void WriteSecondByte(std::uint16_t address, std::uint8_t value, bool firstRefused, std::uint16_t reported);
 
   Host& host_;
+  const bool shows_;  // the host's ShowsDisplay(), which never changes
   std::mt19937 Random;
   int runTimerHolds_ = 0;  // RunTimerHold objects alive
-  // The listing line of each address, -1 where it has none (the listing's lines begin with their
-  // address and are in address order, so this answers exactly what a scan of the lines would).
-  std::vector<std::int32_t> listingLineOf_;
+  // The listing line of each address plus one, 0 where it has none (the listing's lines begin with
+  // their address and are in address order, so this answers exactly what a scan of the lines
+  // would). Allocated with the first listing; a listing replaced clears only its own addresses.
+  ZeroedPtr<std::array<std::uint32_t, kMemorySize>> listingLineOf_;
   // Cells whose Changed flag is set, so clearing them all costs only what was written.
   std::vector<std::uint16_t> changedCells_;
 };

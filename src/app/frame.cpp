@@ -5,7 +5,7 @@
 namespace i8085 {
 
 void Emulator::FormCreate() {
-  host_.SetTimerEnabled(false);
+  SetTimerEnabled(false);
   EmptyAllLists();
   ProgramLoaded = false;
   ProjectChanged = false;

@@ -29,6 +29,12 @@ class Host {
  public:
   virtual ~Host() = default;
 
+  // False for a host without a display: the logic then sends it none of the display notifications
+  // (registers, flags, interrupt state, lists, buttons, register edits, timer), does not format the
+  // memory windows' lines, and keeps the flags as the machine holds them instead of asking for the
+  // flag boxes' edits. A run without a window pays nothing per step for a display nobody sees.
+  bool ShowsDisplay() const { return showsDisplay_; }
+
   // ---- Notifications: each only informs and returns at once.
   // Show the register; for B..L also the pair that holds it.
   virtual void NotifyRegister(Reg reg) = 0;
@@ -53,6 +59,7 @@ class Host {
 
   // ---- Queries: answer at once.
   // The seven flags as the flag boxes show them, including the user's edits since the last refresh.
+  // Asked only of a host that shows the display.
   virtual FlagSet FetchFlagEdits() = 0;
   // The "Pause na In/OUT " box.
   virtual bool InOutPauseChecked() = 0;
@@ -74,16 +81,25 @@ class Host {
   // The text view window showing the lines; returns when it has been closed. Its save button calls
   // the Emulator's SaveContentButtonClick while it is open.
   virtual void ShowTextView(const std::vector<std::string>& lines) = 0;
+
+ protected:
+  Host() = default;
+  explicit Host(bool showsDisplay) : showsDisplay_(showsDisplay) {}
+
+ private:
+  bool showsDisplay_ = true;
 };
 
 }  // namespace i8085
 
 namespace i8085 {
 
-// A host without a user interface: every notification is dropped and every question is answered as
-// a user closing it would (Cancel, No). Headless hosts override only what they need.
+// A host without a user interface: it shows nothing, so the logic sends it no display notification
+// and never asks it for flag edits (it has no flag boxes), and every question is answered as a user
+// closing it would (Cancel, No). Headless hosts override only what they need.
 class QuietHost : public Host {
  public:
+  QuietHost() : Host(false) {}
   void NotifyRegister(Reg) override {}
   void NotifyFlags() override {}
   void NotifyInterruptState() override {}
@@ -95,6 +111,7 @@ class QuietHost : public Host {
   void SetRequestButtonEnabled(InterruptSource, bool) override {}
   void SetTimerEnabled(bool) override {}
   void Terminate() override {}
+  FlagSet FetchFlagEdits() override { return {}; }  // never asked: see ShowsDisplay
   bool InOutPauseChecked() override { return false; }
   void ShowMessage(const std::string&) override {}
   bool AskYesNo(const std::string&, const std::string&) override { return false; }

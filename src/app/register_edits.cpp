@@ -43,7 +43,7 @@ void Emulator::RegisterEditingDone(Reg reg, const std::string& text) {
     NumberFormatError(text);
   }
   // The edit shows the register again in its standard form, replacing a rejected text.
-  host_.NotifyRegister(reg);
+  NotifyRegister(reg);
 }
 
 void Emulator::PCEditEditingDone(const std::string& text) { RegisterEditingDone(Reg::PC, text); }

@@ -32,7 +32,7 @@ void Emulator::SetUiState(int state) {
   if (state == UiState) return;
   if (state >= UiNoProject && state <= UiRunning) {
     for (const auto& row : kButtonTable) {
-      host_.SetButtonEnabled(row.Button, row.On[static_cast<std::size_t>(state - 1)]);
+      SetButtonEnabled(row.Button, row.On[static_cast<std::size_t>(state - 1)]);
     }
   }
   UiState = state;
@@ -40,14 +40,14 @@ void Emulator::SetUiState(int state) {
 
 void Emulator::StopRunning() {
   Running = false;
-  host_.SetTimerEnabled(false);
+  SetTimerEnabled(false);
 }
 
 void Emulator::ErrorStop(const std::string& message) {
   StopRunning();
   ++ErrorStopCount;
   host_.ShowMessage(message);
-  host_.SetRegisterEditsReadOnly(false);
+  SetRegisterEditsReadOnly(false);
   SetUiState(UiStopped);
 }
 

@@ -50,8 +50,6 @@ class RunnerHost : public QuietHost {
     Disassembled = false;
   }
 
-  // No flag box is ever edited: the flags are what the machine holds.
-  FlagSet FetchFlagEdits() override { return emulator_->State.Flags(); }
   bool InOutPauseChecked() override { return options_.OutPause; }
 
   // Every message goes to the result; stderr gets all but the stop at HLT or at a breakpoint, which
@@ -227,11 +225,22 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   if (!emu.ProgramLoaded) return kExitUsage;
 
   if (options.Listing) {
-    for (const auto& line : emu.Listing.Lines) out << line << '\n';
+    // Formatted and written in pieces of some 64 KiB: a full 64 KiB program lists about 1.5 MB.
+    std::string text;
+    const auto flush = [&] {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      text.clear();
+    };
+    for (std::size_t i = 0; i < emu.Listing.Lines.size(); ++i) {
+      emu.Listing.Lines.AppendLine(text, i);
+      text += '\n';
+      if (text.size() >= 65536) flush();
+    }
+    flush();
     return 0;
   }
   if (options.SaveListing) {
-    if (const int error = WriteFileReplacing(*options.SaveListing, ListingFileText(emu.Memory)); error != 0) {
+    if (const int error = WriteFileReplacing(*options.SaveListing, ListingFileText(emu.Memory, emu.Texts)); error != 0) {
       return refuse(*options.SaveListing + ": nie można zapisać pliku: " + FileErrorReason(error, true));
     }
     return 0;

@@ -37,8 +37,8 @@ void Emulator::SetResultFlags(std::uint8_t r) {
 void Emulator::FinishAccumulator(std::uint8_t r) {
   State.A = r;
   State.ComposeFlags();
-  host_.NotifyRegister(Reg::A);
-  host_.NotifyFlags();
+  NotifyRegister(Reg::A);
+  NotifyFlags();
 }
 
 void Emulator::Add(std::uint8_t x, bool withCarry) {
@@ -67,7 +67,7 @@ void Emulator::Sub(std::uint8_t x, bool withBorrow, bool store) {
     FinishAccumulator(r);
   } else {
     State.ComposeFlags();
-    host_.NotifyFlags();
+    NotifyFlags();
   }
 }
 
@@ -107,9 +107,9 @@ std::uint8_t Emulator::IncDecValue(std::uint8_t x, int delta) {
 void Emulator::IncDecR(Reg reg, int delta) {
   std::uint8_t& r = State.Reg8(reg);
   r = IncDecValue(r, delta);
-  host_.NotifyRegister(reg);
+  NotifyRegister(reg);
   State.ComposeFlags();
-  host_.NotifyFlags();
+  NotifyFlags();
 }
 
 void Emulator::IncDecM(int delta) {
@@ -118,14 +118,14 @@ void Emulator::IncDecM(int delta) {
   WriteMem(hl, r);
   ShowDataAt(hl);
   State.ComposeFlags();
-  host_.NotifyFlags();
+  NotifyFlags();
 }
 
 void Emulator::StepPair(Pair pair, int delta) {
   SetPair(pair, static_cast<std::uint16_t>(PairValue(pair) + delta));
   if (pair == Pair::SP) {
     RefreshStackView(false);
-    host_.NotifyRegister(Reg::SP);
+    NotifyRegister(Reg::SP);
   }
 }
 
@@ -141,7 +141,7 @@ void Emulator::Dad(std::uint16_t value) {
   State.UIFlag = false;
   SetHL(Word(sum));
   State.ComposeFlags();
-  host_.NotifyFlags();
+  NotifyFlags();
 }
 
 void Emulator::Dsub() {
@@ -156,7 +156,7 @@ void Emulator::Dsub() {
   State.UIFlag = false;
   SetHL(r);
   State.ComposeFlags();
-  host_.NotifyFlags();
+  NotifyFlags();
 }
 
 void Emulator::Arhl() {
@@ -164,7 +164,7 @@ void Emulator::Arhl() {
   State.CarryFlag = hl & 1u;
   SetHL(Word((hl >> 1) | (hl & 0x8000u)));
   State.ComposeFlags();
-  host_.NotifyFlags();
+  NotifyFlags();
 }
 
 void Emulator::Rdel() {
@@ -176,7 +176,7 @@ void Emulator::Rdel() {
   State.ParityFlag = Parity16(r);
   SetDE(r);
   State.ComposeFlags();
-  host_.NotifyFlags();
+  NotifyFlags();
 }
 
 void Emulator::Rlc() {
@@ -207,19 +207,19 @@ void Emulator::Rar() {
 
 void Emulator::Cma() {
   State.A = static_cast<std::uint8_t>(State.A ^ 0xFF);
-  host_.NotifyRegister(Reg::A);
+  NotifyRegister(Reg::A);
 }
 
 void Emulator::Stc() {
   State.CarryFlag = true;
   State.ComposeFlags();
-  host_.NotifyFlags();
+  NotifyFlags();
 }
 
 void Emulator::Cmc() {
   State.CarryFlag = !State.CarryFlag;
   State.ComposeFlags();
-  host_.NotifyFlags();
+  NotifyFlags();
 }
 
 // The decimal adjust a student adding BCD numbers needs: +06h when the low digit is above 9 or AC

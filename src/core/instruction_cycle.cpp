@@ -12,18 +12,32 @@ void Emulator::StepInstruction(bool ignoreBreakPoint) {
     return;
   }
 
-  // Only these fields of the cell at PC decide the checks; copying the cell's texts would cost a
-  // string copy on every step for nothing.
   const ByteData& cell = Memory[State.PC];
-  const MemoryKind memKind = cell.MemKind;
-  const CellKind kind = cell.Kind;
-  const bool breakPoint = cell.BreakPoint;
-
-  if (memKind == MemNone) {
-    ErrorStop("Program się chyba zgubił.");
+  if (cell.MemKind == MemNone || cell.Kind == CellData || (cell.BreakPoint && !ignoreBreakPoint)) {
+    RefuseStep();
     return;
   }
-  if (kind == CellData) {
+
+  ClearListingSelection();
+  // A host without a display has no flag boxes to edit: the flags are what the machine holds, and
+  // F is already composed from them (every change of a flag recomposes it).
+  if (Shows()) {
+    State.SetFlags(host_.FetchFlagEdits());
+    State.ComposeFlags();
+  }
+
+  const std::uint8_t opcode = Memory[State.PC].Value;
+  LastStep = {StepOutcome::Instruction, opcode, true};
+  Execute(OpcodeTable[opcode]);
+}
+
+// The checks before an instruction, out of the step's way: they build message texts, and the step
+// runs faster without them in its body.
+void Emulator::RefuseStep() {
+  const ByteData& cell = Memory[State.PC];
+  if (cell.MemKind == MemNone) {
+    ErrorStop("Program się chyba zgubił.");
+  } else if (cell.Kind == CellData) {
     StopRunning();
     if (host_.AskYesNo("Próba wykonania programu z obszaru danych",
                        "Czy wykonać deasemblację od tego miejsca?")) {
@@ -31,26 +45,13 @@ void Emulator::StepInstruction(bool ignoreBreakPoint) {
     } else {
       ErrorStop("Coś chyba poszło nie tak.");
     }
-    return;
-  }
-  if (breakPoint && !ignoreBreakPoint) {
+  } else {
     ErrorStop("Punkt zatrzymania");
-    return;
   }
-
-  ClearListingSelection();
-  State.SetFlags(host_.FetchFlagEdits());
-  State.ComposeFlags();
-
-  // A copy: an instruction that overwrites its own opcode still advances by the fetched length.
-  const std::uint8_t opcode = Memory[State.PC].Value;
-  const OpcodeDescrRecT row = OpcodeTable[opcode];
-  LastStep = {StepOutcome::Instruction, opcode, true};
-  Execute(row);
 }
 
 void Emulator::AfterStep() {
-  host_.NotifyRegister(Reg::PC);
+  NotifyRegister(Reg::PC);
   if (!SelectListingLine(State.PC)) CheckPcPosition();
 }
 
@@ -325,12 +326,14 @@ void Emulator::Execute(const OpcodeDescrRecT& row) {
     case Id::Sphl: Sphl(); break;
     case Id::Ei: Ei(); break;
     case Id::Cpi: Sub(Imm8(), false, false); break;
-    case Id::Unrecognised:
-      ErrorStop("Nierozpoznana instrukcja\r\nKod:" + HexByteText(Memory[State.PC].Value) +
-                ", adres:" + HexWordText(State.PC));
-      break;
+    case Id::Unrecognised: UnrecognisedInstruction(); break;
   }
   FinishStep(row);
+}
+
+void Emulator::UnrecognisedInstruction() {
+  ErrorStop("Nierozpoznana instrukcja\r\nKod:" + HexByteText(Memory[State.PC].Value) + ", adres:" +
+            HexWordText(State.PC));
 }
 
 }  // namespace i8085

@@ -38,11 +38,11 @@ bool Emulator::IsMasked(InterruptSource source) const {
   }
 }
 
-bool Emulator::AcceptInterrupt() {
+bool Emulator::ServiceInterrupt() {
   auto enter = [this](const SourceEntry& entry) {
     EnterInterrupt(entry.Vector, entry.CallKind);
     State.IntRequest[static_cast<std::size_t>(entry.Source)] = false;
-    host_.NotifyInterruptState();
+    NotifyInterruptState();
   };
   if (State.IntRequest[static_cast<std::size_t>(InterruptSource::TRAP)]) {
     enter(kTrap);
@@ -61,11 +61,11 @@ bool Emulator::AcceptInterrupt() {
 // The entry steps up to AfterStep; the caller clears the request latch afterwards.
 void Emulator::EnterInterrupt(std::uint16_t vector, std::int32_t callKind) {
   State.IntEnabled = false;
-  host_.NotifyInterruptState();
+  NotifyInterruptState();
   CallQueuePush(State.PC, vector, callKind);
   PushWord(State.PC);
   State.PC = vector;
-  host_.NotifyRegister(Reg::SP);
+  NotifyRegister(Reg::SP);
   RefreshStackView(true);
   AfterStep();
 }
@@ -74,17 +74,17 @@ void Emulator::RaiseRequest(InterruptSource source) {
   const auto index = static_cast<std::size_t>(source);
   if (index >= State.IntRequest.size() || State.IntRequest[index]) return;
   State.IntRequest[index] = true;
-  host_.NotifyInterruptState();
+  NotifyInterruptState();
 }
 
 void Emulator::Ei() {
   State.IntEnabled = true;
-  host_.NotifyInterruptState();
+  NotifyInterruptState();
 }
 
 void Emulator::Di() {
   State.IntEnabled = false;
-  host_.NotifyInterruptState();
+  NotifyInterruptState();
 }
 
 void Emulator::Rim() {
@@ -94,7 +94,7 @@ void Emulator::Rim() {
                                       s.IntEnabled << 3 | pending(InterruptSource::RST5_5) << 4 |
                                       pending(InterruptSource::RST6_5) << 5 |
                                       pending(InterruptSource::RST7_5) << 6 | s.SIDLine << 7);
-  host_.NotifyRegister(Reg::A);
+  NotifyRegister(Reg::A);
 }
 
 void Emulator::Sim() {
@@ -106,7 +106,7 @@ void Emulator::Sim() {
   }
   if (a & 0x10) State.IntRequest[static_cast<std::size_t>(InterruptSource::RST7_5)] = false;
   if (a & 0x40) State.SODLine = a & 0x80;
-  host_.NotifyInterruptState();
+  NotifyInterruptState();
 }
 
 // PC stays on the HLT: the next step executes it again unless an interrupt is entered first.
@@ -124,7 +124,7 @@ bool Emulator::Rstv() {
   CallQueuePush(State.PC, 0x40, 12);
   PushWord(static_cast<std::uint16_t>(State.PC + 1));
   State.PC = 0x40;
-  host_.NotifyRegister(Reg::SP);
+  NotifyRegister(Reg::SP);
   RefreshStackView(true);
   AfterStep();
   return true;

@@ -7,22 +7,22 @@ namespace i8085 {
 void Emulator::SetBC(std::uint16_t value) {
   State.B = static_cast<std::uint8_t>(value >> 8);
   State.C = static_cast<std::uint8_t>(value);
-  host_.NotifyRegister(Reg::B);
-  host_.NotifyRegister(Reg::C);
+  NotifyRegister(Reg::B);
+  NotifyRegister(Reg::C);
 }
 
 void Emulator::SetDE(std::uint16_t value) {
   State.D = static_cast<std::uint8_t>(value >> 8);
   State.E = static_cast<std::uint8_t>(value);
-  host_.NotifyRegister(Reg::D);
-  host_.NotifyRegister(Reg::E);
+  NotifyRegister(Reg::D);
+  NotifyRegister(Reg::E);
 }
 
 void Emulator::SetHL(std::uint16_t value) {
   State.H = static_cast<std::uint8_t>(value >> 8);
   State.L = static_cast<std::uint8_t>(value);
-  host_.NotifyRegister(Reg::H);
-  host_.NotifyRegister(Reg::L);
+  NotifyRegister(Reg::H);
+  NotifyRegister(Reg::L);
 }
 
 // Every address of every RAM range gets a pseudo-random byte, except where a ROM range covers it
@@ -52,14 +52,14 @@ void Emulator::ResetMachine() {
   FillRamAtRandom();
   for (auto& log : PortLog) log.clear();
   for (Reg reg : {Reg::PC, Reg::SP, Reg::A, Reg::B, Reg::C, Reg::D, Reg::E, Reg::H, Reg::L}) {
-    host_.NotifyRegister(reg);
+    NotifyRegister(reg);
   }
-  host_.NotifyFlags();
-  host_.SetRegisterEditsReadOnly(false);
+  NotifyFlags();
+  SetRegisterEditsReadOnly(false);
   State.IntEnabled = false;
   State.RST55Masked = State.RST65Masked = State.RST75Masked = true;
   State.IntRequest.fill(false);
-  host_.NotifyInterruptState();
+  NotifyInterruptState();
   State.ProgramLost = false;
 }
 

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 namespace i8085 {
 
@@ -17,7 +16,7 @@ enum class InterruptSource {
 inline constexpr int kRequestSourceCount = 11;  // TRAP .. RST7_5: the ones with a request button
 inline constexpr int kInterruptSourceCount = 12;
 
-enum CellKind : std::int32_t {
+enum CellKind : std::uint8_t {
   CellEmpty = 0,
   CellInstruction = 1,
   CellOperand = 2,
@@ -25,17 +24,17 @@ enum CellKind : std::int32_t {
   CellLoaded = 4,
 };
 
-enum MemoryKind : std::int32_t { MemNone = 0, MemRom = 1, MemRam = 2 };
+enum MemoryKind : std::uint8_t { MemNone = 0, MemRom = 1, MemRam = 2 };
 
+// What a step reads of a cell, five bytes, so that the whole image stays small and dense. The listing
+// texts of a cell (LabelText, CodeText, AsmText) live beside the image (loader/cell_texts.h): most
+// cells have none. All zero bytes are a cell's state at program start.
 struct ByteData {
   std::uint8_t Value = 0;
   CellKind Kind = CellEmpty;
-  std::string LabelText;
-  std::string CodeText;
-  std::string AsmText;
+  MemoryKind MemKind = MemNone;
   bool Changed = false;
   bool BreakPoint = false;
-  MemoryKind MemKind = MemNone;
 };
 
 inline constexpr std::size_t kMemorySize = 65536;

@@ -8,12 +8,12 @@ namespace i8085 {
 void Emulator::MovRR(Reg dst, Reg src) {
   if (dst == src) return;  // mov a,a and the like change nothing and say nothing
   State.Reg8(dst) = State.Reg8(src);
-  host_.NotifyRegister(dst);
+  NotifyRegister(dst);
 }
 
 void Emulator::MovFromM(Reg dst) {
   State.Reg8(dst) = ReadMem(State.HL());
-  host_.NotifyRegister(dst);
+  NotifyRegister(dst);
 }
 
 void Emulator::MovToM(std::uint8_t value) {
@@ -24,7 +24,7 @@ void Emulator::MovToM(std::uint8_t value) {
 
 void Emulator::MviR(Reg dst) {
   State.Reg8(dst) = Imm8();
-  host_.NotifyRegister(dst);
+  NotifyRegister(dst);
 }
 
 void Emulator::MviM() { MovToM(Imm8()); }
@@ -32,7 +32,7 @@ void Emulator::MviM() { MovToM(Imm8()); }
 void Emulator::LxiPair(Pair pair) {
   SetPair(pair, Imm16());
   if (pair == Pair::SP) {
-    host_.NotifyRegister(Reg::SP);
+    NotifyRegister(Reg::SP);
     RefreshStackView(false);
   }
 }
@@ -43,7 +43,7 @@ void Emulator::Sta() { Stax(Imm16()); }
 
 void Emulator::Ldax(std::uint16_t address) {
   State.A = ReadMem(address);
-  host_.NotifyRegister(Reg::A);
+  NotifyRegister(Reg::A);
 }
 
 void Emulator::Stax(std::uint16_t address) {
@@ -74,31 +74,31 @@ void Emulator::Ldsi() { SetDE(static_cast<std::uint16_t>(State.SP + Imm8())); }
 void Emulator::Xchg() {
   std::swap(State.D, State.H);
   std::swap(State.E, State.L);
-  for (Reg reg : {Reg::H, Reg::L, Reg::D, Reg::E}) host_.NotifyRegister(reg);
+  for (Reg reg : {Reg::H, Reg::L, Reg::D, Reg::E}) NotifyRegister(reg);
 }
 
 void Emulator::Sphl() {
   State.SP = State.HL();
   RefreshStackView(false);
-  host_.NotifyRegister(Reg::SP);
+  NotifyRegister(Reg::SP);
 }
 
 void Emulator::PushPair(Pair pair) {
   PushWord(PairValue(pair));
-  host_.NotifyRegister(Reg::SP);
+  NotifyRegister(Reg::SP);
   RefreshStackView(true);
 }
 
 void Emulator::PushPsw() {
   PushWord(static_cast<std::uint16_t>(State.A << 8 | State.F));
-  host_.NotifyRegister(Reg::SP);
+  NotifyRegister(Reg::SP);
   RefreshStackView(true);
 }
 
 void Emulator::PopPair(Pair pair) {
   SetPair(pair, PopWord());
   RefreshStackView(false);
-  host_.NotifyRegister(Reg::SP);
+  NotifyRegister(Reg::SP);
 }
 
 void Emulator::PopPsw() {
@@ -108,9 +108,9 @@ void Emulator::PopPsw() {
   State.ExpandFlags();
   RefreshStackView(false);
   State.ComposeFlags();  // drops bit 3 of the popped byte
-  host_.NotifyRegister(Reg::A);
-  host_.NotifyFlags();
-  host_.NotifyRegister(Reg::SP);
+  NotifyRegister(Reg::A);
+  NotifyFlags();
+  NotifyRegister(Reg::SP);
 }
 
 void Emulator::Xthl() {
@@ -118,12 +118,12 @@ void Emulator::Xthl() {
   PushWord(State.HL());
   SetHL(word);
   RefreshStackView(true);
-  host_.NotifyRegister(Reg::SP);
+  NotifyRegister(Reg::SP);
 }
 
 void Emulator::In() {
   State.A = PortInput(Imm8());
-  host_.NotifyRegister(Reg::A);
+  NotifyRegister(Reg::A);
 }
 
 void Emulator::Out() { PortOutput(Imm8(), State.A); }
@@ -146,7 +146,7 @@ void Emulator::Call(bool condition) {
     CallQueuePush(State.PC, target, 0);
     PushWord(static_cast<std::uint16_t>(State.PC + 3));
     State.PC = target;
-    host_.NotifyRegister(Reg::SP);
+    NotifyRegister(Reg::SP);
     RefreshStackView(true);
   } else {
     State.PC = static_cast<std::uint16_t>(State.PC + 3);
@@ -159,7 +159,7 @@ void Emulator::Return(bool condition) {
   if (condition) {
     CallQueuePop();
     State.PC = PopWord();
-    host_.NotifyRegister(Reg::SP);
+    NotifyRegister(Reg::SP);
     RefreshStackView(false);
   } else {
     State.PC = static_cast<std::uint16_t>(State.PC + 1);
@@ -172,7 +172,7 @@ void Emulator::Restart(int n) {
   CallQueuePush(State.PC, target, 0);
   PushWord(static_cast<std::uint16_t>(State.PC + 1));
   State.PC = target;
-  host_.NotifyRegister(Reg::SP);
+  NotifyRegister(Reg::SP);
   RefreshStackView(true);
   AfterStep();
 }

@@ -60,7 +60,7 @@ void Emulator::ViewCallStackMenuItemClickClick() {
   for (int n = 0; n < stored; ++n) {
     const CallQueueEntryRecT& entry = CallQueue[static_cast<std::size_t>(n)];
     ViewLines.push_back(std::to_string(n + 1) + ". Z adresu " + HexWordText(entry.FromAddress) +
-                        " instrukcja: " + Memory[entry.FromAddress].AsmText);
+                        " instrukcja: " + AsmText(entry.FromAddress));
     std::string second = "      wystąpiło wywołanie funkcji o adresie " + HexWordText(entry.TargetAddress);
     if (entry.CallKind >= 0 && entry.CallKind < static_cast<std::int32_t>(kCallKindTexts.size())) {
       second += kCallKindTexts[static_cast<std::size_t>(entry.CallKind)];

@@ -8,30 +8,26 @@
 namespace i8085 {
 
 void Emulator::SetListingLines(std::vector<std::string> lines) {
-  Listing.Lines = std::move(lines);
-  Listing.Selected = -1;
-  std::fill(listingLineOf_.begin(), listingLineOf_.end(), -1);
+  // The index forgets the lines that go, which leaves it empty.
   for (std::size_t i = 0; i < Listing.Lines.size(); ++i) {
-    const std::string& line = Listing.Lines[i];
-    if (line.size() < 4) continue;
-    const std::uint16_t address = HexTextValue(std::string_view(line).substr(0, 4));
-    // The first line of an address wins, as a scan from the top would find it.
-    if (listingLineOf_[address] < 0) listingLineOf_[address] = static_cast<std::int32_t>(i);
+    if (const auto address = Listing.Lines.Address(i)) (*listingLineOf_)[*address] = 0;
   }
-  host_.ListReset(ListId::Listing);
+  Listing.Lines.Clear();
+  for (auto& line : lines) Listing.Lines.AddText(std::move(line));
+  ListingRefilled(0);
 }
 
-void Emulator::ClearListingSelection() {
+void Emulator::ListingRefilled(std::size_t firstNew) {
   Listing.Selected = -1;
-  host_.ListSelectionChanged(ListId::Listing);
-}
-
-bool Emulator::SelectListingLine(std::uint16_t address) {
-  const std::int32_t line = listingLineOf_[address];
-  if (line < 0) return false;
-  Listing.Selected = line;
-  host_.ListSelectionChanged(ListId::Listing);
-  return true;
+  if (!listingLineOf_ && Listing.Lines.size() > firstNew) {
+    listingLineOf_ = MakeZeroed<std::array<std::uint32_t, kMemorySize>>();
+  }
+  for (std::size_t i = firstNew; i < Listing.Lines.size(); ++i) {
+    const auto address = Listing.Lines.Address(i);
+    // The first line of an address wins, as a scan from the top would find it.
+    if (address && (*listingLineOf_)[*address] == 0) (*listingLineOf_)[*address] = static_cast<std::uint32_t>(i + 1);
+  }
+  ListReset(ListId::Listing);
 }
 
 void Emulator::CheckPcPosition() {
@@ -49,7 +45,7 @@ void Emulator::CheckPcPosition() {
     return;
   }
   SelectListingLine(start);
-  ErrorStop("Na adresie " + HexWordText(start) + " znajduje się instrukcja: " + Memory[start].AsmText +
+  ErrorStop("Na adresie " + HexWordText(start) + " znajduje się instrukcja: " + AsmText(start) +
             "\r\nPC wskazuje na jej środek [" + HexWordText(State.PC) + "]");
 }
 
@@ -58,21 +54,41 @@ void Emulator::CheckPcPosition() {
 namespace i8085 {
 
 void Emulator::ListSelectedByUser(ListId list, int index) {
-  TextList* lists[] = {&Listing, &DataView, &StackView, &ProjectList};
-  TextList& target = *lists[static_cast<int>(list)];
-  target.Selected = index >= 0 && index < static_cast<int>(target.Lines.size()) ? index : -1;
+  int* selected[] = {&Listing.Selected, &DataView.Selected, &StackView.Selected, &ProjectList.Selected};
+  *selected[static_cast<int>(list)] = index >= 0 && index < ListSize(list) ? index : -1;
+}
+
+int Emulator::ListSize(ListId list) const {
+  const std::size_t sizes[] = {Listing.Lines.size(), DataView.Lines.size(), StackView.Lines.size(),
+                               ProjectList.Lines.size()};
+  return static_cast<int>(sizes[static_cast<int>(list)]);
+}
+
+std::string Emulator::ListLine(ListId list, int index) const {
+  const auto i = static_cast<std::size_t>(index);
+  switch (list) {
+    case ListId::Listing: return Listing.Lines[i];
+    case ListId::DataView: return DataView.Lines[i];
+    case ListId::StackView: return StackView.Lines[i];
+    case ListId::Project: return ProjectList.Lines[i];
+  }
+  return {};
+}
+
+int Emulator::ListSelected(ListId list) const {
+  const int selected[] = {Listing.Selected, DataView.Selected, StackView.Selected, ProjectList.Selected};
+  return selected[static_cast<int>(list)];
 }
 
 void Emulator::DisAsmListBoxDblClick() {
   if (!(IsUiState(UiStopped) || IsUiState(UiStepping)) || !ProgramLoaded) return;
   if (Listing.Selected < 0) return;
-  std::string& line = Listing.Lines[static_cast<std::size_t>(Listing.Selected)];
-  if (line.size() < 6) return;
-  const std::uint16_t address = HexTextValue(std::string_view(line).substr(0, 4));
-  ByteData& cell = Memory[address];
+  const auto line = static_cast<std::size_t>(Listing.Selected);
+  if (Listing.Lines.Mark(line) == '\0') return;  // a line too short to carry the mark
+  ByteData& cell = Memory[*Listing.Lines.Address(line)];
   cell.BreakPoint = !cell.BreakPoint;
-  line[5] = cell.BreakPoint ? '*' : ' ';
-  host_.ListLineChanged(ListId::Listing, Listing.Selected);
+  Listing.Lines.SetMark(line, cell.BreakPoint ? '*' : ' ');
+  ListLineChanged(ListId::Listing, Listing.Selected);
 }
 
 void Emulator::ClearAllBreakPointMenuItemClick() {
@@ -81,10 +97,9 @@ void Emulator::ClearAllBreakPointMenuItemClick() {
     for (auto& cell : Memory) cell.BreakPoint = false;
   }
   for (std::size_t i = 0; i < Listing.Lines.size(); ++i) {
-    std::string& line = Listing.Lines[i];
-    if (line.size() >= 6 && line[5] == '*') {
-      line[5] = ' ';
-      host_.ListLineChanged(ListId::Listing, static_cast<int>(i));
+    if (Listing.Lines.Mark(i) == '*') {
+      Listing.Lines.SetMark(i, ' ');
+      ListLineChanged(ListId::Listing, static_cast<int>(i));
     }
   }
 }

@@ -12,7 +12,7 @@ void RefreshShownByte(Emulator& emu, ListId list, TextList& view, std::uint16_t 
   const auto j = static_cast<std::uint16_t>(address - first);  // the stack window wraps round
   if (j >= view.Lines.size()) return;
   FormatMemoryViewLine(view.Lines[j], emu.Memory, address);
-  emu.GetHost().ListLineChanged(list, j);
+  emu.ListLineChanged(list, j);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The data memory window and the stack window: 24 lines each, "AAAA  VV", with one highlighted.
 #include "debug/memory_views.h"
+#include <algorithm>
 
 #include "app/emulator.h"
 #include "text/number_text.h"
@@ -25,13 +26,15 @@ namespace {
 
 constexpr int kViewLines = kMemoryViewLines;
 
-// Makes the window hold exactly its 24 lines, keeping the strings it already has.
-void FillLines(TextList& view, const MemoryImage& memory, std::uint16_t first) {
+// Makes the window hold exactly its 24 lines, keeping the strings it already has. Without a
+// display nobody reads them, and the window keeps only where it is and what it highlights.
+void FillLines(TextList& view, const MemoryImage& memory, std::uint16_t first, bool shown) {
+  view.Selected = -1;
+  if (!shown) return;
   view.Lines.resize(kViewLines);
   for (int j = 0; j < kViewLines; ++j) {
     FormatMemoryViewLine(view.Lines[static_cast<std::size_t>(j)], memory, static_cast<std::uint16_t>(first + j));
   }
-  view.Selected = -1;
 }
 
 }  // namespace
@@ -43,8 +46,8 @@ void Emulator::ResetMemoryViews() {
   DataViewFilled = false;
   StackView = {};
   StackViewFilled = false;
-  host_.ListReset(ListId::DataView);
-  host_.ListReset(ListId::StackView);
+  ListReset(ListId::DataView);
+  ListReset(ListId::StackView);
 }
 
 void Emulator::ClearChangedFlags() {
@@ -52,8 +55,13 @@ void Emulator::ClearChangedFlags() {
   changedCells_.clear();
 }
 
-bool Emulator::DataViewChanged() const {
-  if (changedCells_.empty()) return false;
+// changedCells_ holds exactly the cells whose Changed flag is set. Since the last ShowDataAt they
+// are mostly one or two, so looking them up costs less than looking at the window's 24 cells.
+bool Emulator::ShownCellChanged() const {
+  if (changedCells_.size() < kViewLines) {
+    return std::any_of(changedCells_.begin(), changedCells_.end(),
+                       [this](std::uint16_t a) { return a >= DataViewFirst && a <= DataViewLast; });
+  }
   for (std::uint32_t a = DataViewFirst; a <= DataViewLast; ++a) {
     if (Memory[a].Changed) return true;
   }
@@ -64,12 +72,13 @@ bool Emulator::DataViewChanged() const {
 void Emulator::FillDataView(std::uint16_t address) {
   DataViewFirst = address + kViewLines >= 65536 ? static_cast<std::uint16_t>(65536 - kViewLines) : address;
   DataViewLast = static_cast<std::uint16_t>(DataViewFirst + kViewLines - 1);
-  FillLines(DataView, Memory, DataViewFirst);
-  host_.ListReset(ListId::DataView);
+  FillLines(DataView, Memory, DataViewFirst, Shows());
+  ListReset(ListId::DataView);
 }
 
+// Called only on a filled window.
 bool Emulator::HighlightData(std::uint16_t address) {
-  if (DataView.Lines.empty() || address < DataViewFirst || address > DataViewLast) return false;
+  if (address < DataViewFirst || address > DataViewLast) return false;
   DataView.Selected = address - DataViewFirst;
   DataViewAddress = address;
   return true;
@@ -87,7 +96,7 @@ void Emulator::ShowDataAt(std::uint16_t address) {
       HighlightData(address);
     }
   }
-  host_.ListSelectionChanged(ListId::DataView);
+  ListSelectionChanged(ListId::DataView);
   ClearChangedFlags();
 }
 
@@ -119,7 +128,15 @@ constexpr MemoryOperand MemoryOperandOf(InstructionId id) {
 
 }  // namespace
 
-void Emulator::FollowMemoryOperand() {
+const std::array<bool, 256> kFollowedOpcode = [] {
+  std::array<bool, 256> followed{};
+  for (std::size_t op = 0; op < followed.size(); ++op) {
+    followed[op] = MemoryOperandOf(OpcodeTable[op].Identity) != MemoryOperand::None;
+  }
+  return followed;
+}();
+
+void Emulator::ShowMemoryOperand() {
   switch (MemoryOperandOf(OpcodeTable[Memory[State.PC].Value].Identity)) {
     case MemoryOperand::HL: ShowDataAt(State.HL()); break;
     case MemoryOperand::BC: ShowDataAt(State.BC()); break;
@@ -132,13 +149,14 @@ void Emulator::FollowMemoryOperand() {
 // SP is the last line; the window wraps from FFFFh to 0000h.
 void Emulator::FillStackView() {
   StackViewFirst = static_cast<std::uint16_t>(State.SP - (kViewLines - 1));
-  FillLines(StackView, Memory, StackViewFirst);
-  host_.ListReset(ListId::StackView);
+  FillLines(StackView, Memory, StackViewFirst, Shows());
+  ListReset(ListId::StackView);
 }
 
+// Called only on a filled window.
 bool Emulator::HighlightStack() {
   const auto offset = static_cast<std::uint16_t>(State.SP - StackViewFirst);
-  if (StackView.Lines.empty() || offset >= kViewLines) return false;
+  if (offset >= kViewLines) return false;
   StackView.Selected = offset;
   return true;
 }
@@ -150,7 +168,7 @@ void Emulator::RefreshStackView(bool written) {
     StackViewFilled = true;
   } else {
     StackView.Selected = -1;
-    if (written) {
+    if (written && Shows()) {
       // The addresses stay; only a changed byte changes its line.
       for (int j = 0; j < kViewLines; ++j) {
         const std::uint8_t value = Memory[static_cast<std::uint16_t>(StackViewFirst + j)].Value;
@@ -159,7 +177,7 @@ void Emulator::RefreshStackView(bool written) {
         if (shown[6] != high || shown[7] != low) {
           shown[6] = high;
           shown[7] = low;
-          host_.ListLineChanged(ListId::StackView, j);
+          ListLineChanged(ListId::StackView, j);
         }
       }
     }
@@ -168,7 +186,7 @@ void Emulator::RefreshStackView(bool written) {
       HighlightStack();
     }
   }
-  host_.ListSelectionChanged(ListId::StackView);
+  ListSelectionChanged(ListId::StackView);
 }
 
 void Emulator::ShowMemoryMenuItemClick() {

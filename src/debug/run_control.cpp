@@ -6,12 +6,12 @@
 namespace i8085 {
 
 Emulator::RunTimerHold::RunTimerHold(Emulator& emulator) : emulator_(emulator) {
-  if (emulator_.runTimerHolds_++ == 0 && emulator_.Running) emulator_.host_.SetTimerEnabled(false);
+  if (emulator_.runTimerHolds_++ == 0 && emulator_.Running) emulator_.SetTimerEnabled(false);
 }
 
 // The next tick comes a full interval after the held handler has ended.
 Emulator::RunTimerHold::~RunTimerHold() {
-  if (--emulator_.runTimerHolds_ == 0 && emulator_.Running) emulator_.host_.SetTimerEnabled(true);
+  if (--emulator_.runTimerHolds_ == 0 && emulator_.Running) emulator_.SetTimerEnabled(true);
 }
 
 void Emulator::StepOnce(bool ignoreBreakPoint) {
@@ -33,14 +33,14 @@ void Emulator::StepButtonClick() {
 
 void Emulator::RunButtonClick() {
   Running = true;
-  host_.SetTimerEnabled(true);
-  host_.SetRegisterEditsReadOnly(true);
+  SetTimerEnabled(true);
+  SetRegisterEditsReadOnly(true);
   SetUiState(UiRunning);
 }
 
 void Emulator::PauseButtonClick() {
   StopRunning();
-  host_.SetRegisterEditsReadOnly(false);
+  SetRegisterEditsReadOnly(false);
   SetUiState(UiStopped);
 }
 

@@ -50,9 +50,8 @@ void RunController::Begin(RunMode mode, bool ignoreBreakPointAtStart) {
   ignoreBreakPoint_ = ignoreBreakPointAtStart;
   stopRequested_ = false;
   emu_.Running = true;
-  Host& host = emu_.GetHost();
-  host.SetTimerEnabled(false);  // the slices drive this run, not the 100 ms timer
-  host.SetRegisterEditsReadOnly(true);
+  emu_.SetTimerEnabled(false);  // the slices drive this run, not the 100 ms timer
+  emu_.SetRegisterEditsReadOnly(true);
   emu_.SetUiState(UiRunning);
 }
 
@@ -148,7 +147,7 @@ RunStop RunController::Finish(RunStop stop) {
   if (stop == RunStop::Running) return stop;
   if (stop == RunStop::Reached) {
     emu_.StopRunning();
-    emu_.GetHost().SetRegisterEditsReadOnly(false);
+    emu_.SetRegisterEditsReadOnly(false);
     emu_.SetUiState(UiStepping);
   }
   mode_ = RunMode::Idle;

@@ -1,7 +1,6 @@
 // The code tracer and program load: a static disassembler that follows jumps and calls from the
 // reset address and the interrupt vectors, telling instructions from data.
 #include "app/emulator.h"
-#include "loader/listing_text.h"
 #include "project/program_path.h"
 #include "text/number_text.h"
 
@@ -39,7 +38,7 @@ constexpr std::array<VectorEntry, kInterruptSourceCount> kVectors = {{
 // no program can exhaust the call stack; a jump is a tail call and needs no continuation.
 void Emulator::TraceCode(std::uint16_t address, const std::string& label) {
   std::vector<std::uint16_t> continuations;
-  Memory[address].LabelText = label;
+  Texts.SetLabel(address, label);
   for (;;) {
     ByteData& first = Memory[address];
     bool stop = first.Kind != CellLoaded && first.Kind != CellData;
@@ -56,7 +55,7 @@ void Emulator::TraceCode(std::uint16_t address, const std::string& label) {
         operand.BreakPoint = false;
       }
       address = static_cast<std::uint16_t>(start + row.Length);
-      SetInstructionTexts(first, row, operands[0], operands[1]);
+      Texts.SetInstruction(start, first.Value, operands[0], operands[1]);
 
       const std::uint16_t target = MakeWord(operands[0], operands[1]);
       switch (row.Flow) {
@@ -65,7 +64,7 @@ void Emulator::TraceCode(std::uint16_t address, const std::string& label) {
           [[fallthrough]];
         case FlowJump:
           address = target;
-          Memory[target].LabelText = AddressLabel(target);
+          Texts.SetAddressLabel(target);
           break;
         case FlowEnd:
           stop = true;
@@ -83,25 +82,18 @@ void Emulator::TraceCode(std::uint16_t address, const std::string& label) {
 }
 
 void Emulator::MarkLeftoverData() {
-  for (auto& cell : Memory) {
+  for (std::uint32_t a = 0; a < kMemorySize; ++a) {
+    ByteData& cell = Memory[a];
     if (cell.Kind == CellLoaded) {
       cell.Kind = CellData;
-      SetDataTexts(cell);
+      Texts.SetData(static_cast<std::uint16_t>(a), cell.Value);
     }
   }
 }
 
 void Emulator::LoadProgram(const std::string& fileName) {
-  for (auto& cell : Memory) {
-    cell.Value = 0xFF;
-    cell.Kind = CellEmpty;
-    cell.LabelText.clear();
-    cell.CodeText.clear();
-    cell.AsmText.clear();
-    cell.Changed = false;
-    cell.BreakPoint = false;
-    cell.MemKind = MemNone;
-  }
+  Memory.fill({.Value = 0xFF});
+  Texts.Clear();
   changedCells_.clear();
   if (!LoadHexFile(fileName)) return;
 
@@ -122,7 +114,7 @@ void Emulator::LoadProgram(const std::string& fileName) {
   BuildAddressMap();
   for (int s = 0; s < kRequestSourceCount; ++s) {
     const auto source = static_cast<InterruptSource>(s);
-    host_.SetRequestButtonEnabled(source, Project.Available(source));
+    SetRequestButtonEnabled(source, Project.Available(source));
   }
 }
 

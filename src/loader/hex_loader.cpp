@@ -9,6 +9,13 @@ namespace i8085 {
 
 namespace {
 
+// HexDigitValue of every character, looked up inline: a 64 KiB file has some 150 000 digits.
+constexpr auto kDigitValue = [] {
+  std::array<std::uint8_t, 256> values{};
+  for (int c = 0; c < 256; ++c) values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(HexDigitValue(static_cast<char>(c)));
+  return values;
+}();
+
 // Reads a record line by 1-based character positions under the loader's character rules.
 class RecordReader {
  public:
@@ -24,7 +31,7 @@ class RecordReader {
   std::uint16_t Number(std::size_t position, int digits) const {
     std::uint16_t value = 0;
     for (int i = 0; i < digits; ++i) {
-      value = static_cast<std::uint16_t>(value * 16 + HexDigitValue(At(position + static_cast<std::size_t>(i))));
+      value = static_cast<std::uint16_t>(value * 16 + kDigitValue[static_cast<unsigned char>(At(position + static_cast<std::size_t>(i)))]);
     }
     return value;
   }

@@ -5,15 +5,24 @@
 
 namespace i8085 {
 
+// The lines are kept as the bytes they are formatted from; a line becomes text when it is read. A
+// rebuilt listing shows the breakpoints that are set.
 void Emulator::FillListing() {
-  std::vector<std::string> lines = std::move(Listing.Lines);
+  const auto listed = [this](std::uint32_t a) {
+    const CellKind kind = Memory[a].Kind;
+    return kind == CellInstruction || kind == CellData;
+  };
+  std::size_t count = 0;
+  for (std::uint32_t a = 0; a < kMemorySize; ++a) count += listed(a);
+  const std::size_t firstNew = Listing.Lines.size();
+  Listing.Lines.Reserve(firstNew + count);
   for (std::uint32_t a = 0; a < kMemorySize; ++a) {
-    const ByteData& cell = Memory[a];
-    if (cell.Kind == CellInstruction || cell.Kind == CellData) {
-      lines.push_back(ListingLine(static_cast<std::uint16_t>(a), cell));
+    if (listed(a)) {
+      const auto address = static_cast<std::uint16_t>(a);
+      Listing.Lines.AddCell(address, Texts.Note(address), Texts.NamedLabel(address), Memory[a].BreakPoint ? '*' : ' ');
     }
   }
-  SetListingLines(std::move(lines));
+  ListingRefilled(firstNew);
 }
 
 bool Emulator::AskListingFileName(std::string& name) {
@@ -34,7 +43,7 @@ void Emulator::SaveDisasmTextMenuItemClick() {
   while (FileExists(name) && !ConfirmOperation("Nazwa pliku nie jest unikalna, nadpisać?")) {
     if (!AskListingFileName(name)) return;
   }
-  if (WriteFileReplacing(name, ListingFileText(Memory)) != 0) {
+  if (WriteFileReplacing(name, ListingFileText(Memory, Texts)) != 0) {
     host_.ShowMessage("Jakiś problem z otwarciem pliku: " + name);
   }
 }

@@ -132,7 +132,7 @@ void Emulator::EmptyAllLists() {
   SetListingLines({});
   ResetMemoryViews();  // the views count as never filled again
   ProjectList = {};
-  host_.ListReset(ListId::Project);
+  ListReset(ListId::Project);
 }
 
 void Emulator::CreateProjectButtonClick() {

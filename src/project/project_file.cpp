@@ -69,7 +69,7 @@ void Emulator::RefreshProjectList() {
     if (Project.IntAvailable[i]) lines.push_back(std::string(kSourceCaptions[i]) + " jest dostępne");
   }
   ProjectList = {std::move(lines), -1};
-  host_.ListReset(ListId::Project);
+  ListReset(ListId::Project);
 }
 
 }  // namespace i8085

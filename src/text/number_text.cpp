@@ -26,13 +26,6 @@ std::string DecByteText(std::uint8_t value) { return DecimalText(value, 3); }
 std::string DecWordText(std::uint16_t value) { return DecimalText(value, 5); }
 std::string AddressLabel(std::uint16_t value) { return "L" + HexWordText(value); }
 
-unsigned HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-  if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
-  if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
-  return 0;
-}
-
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }

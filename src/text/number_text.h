@@ -20,7 +20,12 @@ constexpr std::uint16_t MakeWord(std::uint8_t low, std::uint8_t high) {
   return static_cast<std::uint16_t>(high * 256 + low);
 }
 
-unsigned HexDigitValue(char c);  // any non-digit counts as 0
+constexpr unsigned HexDigitValue(char c) {  // any non-digit counts as 0
+  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+  if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
+  if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
+  return 0;
+}
 bool IsHexDigit(char c);
 bool IsHexText(std::string_view text);  // true for the empty text
 std::uint16_t HexTextValue(std::string_view text);  // wraps modulo 65536

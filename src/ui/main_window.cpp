@@ -65,7 +65,6 @@ void TI8085EmulForm::SetSecondaryForms(TI8085ViewForm* view, TElementTypeSelectF
 
 QListView* TI8085EmulForm::MakeList(ListId list, const char* name, QRect geometry, const QFont& font,
                                     const QColor& color) {
-  const TextList* lists[] = {&emu_.Listing, &emu_.DataView, &emu_.StackView, &emu_.ProjectList};
   auto* view = new QListView(this);
   view->setObjectName(name);
   view->setGeometry(geometry);
@@ -75,7 +74,7 @@ QListView* TI8085EmulForm::MakeList(ListId list, const char* name, QRect geometr
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setContextMenuPolicy(Qt::NoContextMenu);  // the window's popup menu serves every list
-  auto* model = new TextListModel(*lists[static_cast<int>(list)], view);
+  auto* model = new TextListModel(emu_, list, view);
   view->setModel(model);
   lists_[static_cast<std::size_t>(list)] = view;
   models_[static_cast<std::size_t>(list)] = model;
@@ -420,8 +419,7 @@ void TI8085EmulForm::NotifyInterruptState() {
 }
 
 void TI8085EmulForm::ApplySelection(ListId list) {
-  const TextList* lists[] = {&emu_.Listing, &emu_.DataView, &emu_.StackView, &emu_.ProjectList};
-  const int selected = lists[static_cast<int>(list)]->Selected;
+  const int selected = emu_.ListSelected(list);
   QListView* view = List(list);
   syncingSelection_ = true;
   if (selected < 0) {

@@ -1,20 +1,21 @@
 #pragma once
-// Shows a text list the logic owns; the model only reads it, so a 64 KiB listing costs nothing to
-// "fill" beyond a reset.
+// Shows a text list the logic owns; the model only reads it, line by line as the view asks, so a
+// 64 KiB listing costs nothing to "fill" beyond a reset and only the lines shown are formatted.
 
 #include <QAbstractListModel>
 
-#include "app/text_list.h"
+#include "app/emulator.h"
 
 namespace i8085::ui {
 
 class TextListModel : public QAbstractListModel {
   Q_OBJECT
  public:
-  TextListModel(const TextList& list, QObject* parent) : QAbstractListModel(parent), list_(list) {}
+  TextListModel(const Emulator& emulator, ListId list, QObject* parent)
+      : QAbstractListModel(parent), emulator_(emulator), list_(list) {}
 
   int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(list_.Lines.size());
+    return parent.isValid() ? 0 : emulator_.ListSize(list_);
   }
   QVariant data(const QModelIndex& index, int role) const override;
 
@@ -28,7 +29,8 @@ class TextListModel : public QAbstractListModel {
   }
 
  private:
-  const TextList& list_;
+  const Emulator& emulator_;
+  ListId list_;
 };
 
 }  // namespace i8085::ui

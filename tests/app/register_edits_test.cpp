@@ -155,7 +155,7 @@ TEST_F(RegisterEditTest, AccumulatorEditRefreshesNothingElse) {
 
 TEST_F(RegisterEditTest, PcEditIsAcceptedOntoAListingLine) {
   emu.Memory[0x0200].Kind = CellData;
-  emu.Memory[0x0200].AsmText = "db 0FFh";
+  emu.Texts.SetData(0x0200, 0xFF);
   RebuildListing();
   const struct {
     const char* Text;

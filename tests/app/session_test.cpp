@@ -165,3 +165,72 @@ TEST_F(SessionTest, CreateSaveReopenLoadStepRunPauseReset) {
 
 }  // namespace
 }  // namespace i8085::testing
+
+namespace i8085::testing {
+namespace {
+
+// A host without a display that counts every display call and every flag query it gets.
+class CountingQuietHost : public QuietHost {
+ public:
+  int Calls = 0;
+  void NotifyRegister(Reg) override { ++Calls; }
+  void NotifyFlags() override { ++Calls; }
+  void NotifyInterruptState() override { ++Calls; }
+  void ListReset(ListId) override { ++Calls; }
+  void ListLineChanged(ListId, int) override { ++Calls; }
+  void ListSelectionChanged(ListId) override { ++Calls; }
+  void SetButtonEnabled(ButtonId, bool) override { ++Calls; }
+  void SetRegisterEditsReadOnly(bool) override { ++Calls; }
+  void SetRequestButtonEnabled(InterruptSource, bool) override { ++Calls; }
+  void SetTimerEnabled(bool) override { ++Calls; }
+  FlagSet FetchFlagEdits() override {
+    ++Calls;
+    return {};
+  }
+};
+
+// Free running without a window costs no display call, and the machine comes out exactly as with
+// the window: registers, flags, memory, stack and call list.
+TEST_F(SessionTest, HostWithoutDisplayIsToldNothingAndRunsTheSame) {
+  emu.Project.RomCount = 1;
+  emu.Project.RomRanges[0] = {0x0000, 0x7FFF};
+  emu.Project.RamCount = 1;
+  emu.Project.RamRanges[0] = {0x8000, 0xFFFF};
+  Load({{0x0000, {0x31, 0x00, 0x90,     // lxi sp,9000h
+                  0x21, 0x00, 0x80,     // lxi h,8000h
+                  0xC6, 0x07,           // loop: adi 07h
+                  0x77,                 // mov m,a
+                  0x23,                 // inx h
+                  0xF5,                 // push psw
+                  0xC1,                 // pop b
+                  0xCD, 0x12, 0x00,     // call 0012h
+                  0xC3, 0x06, 0x00,     // jmp loop
+                  0x1F,                 // 0012h: rar
+                  0xC9}}});             // ret
+  CountingQuietHost quiet;
+  Emulator headless(quiet);
+  headless.SetRandomSeed(12345);
+  headless.Project = emu.Project;
+  headless.LoadProgram(emu.Project.HexFileName);
+  quiet.Calls = 0;
+
+  for (Emulator* e : {&emu, &headless}) {
+    e->RunButtonClick();
+    for (int i = 0; i < 700 && e->Running; ++i) e->GeneralTimerTimer();
+  }
+  EXPECT_EQ(quiet.Calls, 0);
+  const auto& a = emu.State;
+  const auto& b = headless.State;
+  EXPECT_EQ(std::vector<int>({a.PC, a.SP, a.A, a.B, a.C, a.H, a.L, a.F}),
+            std::vector<int>({b.PC, b.SP, b.A, b.B, b.C, b.H, b.L, b.F}));
+  EXPECT_EQ(a.Flags(), b.Flags());
+  EXPECT_EQ(a.HL(), 0x8000 + 78);  // the loop ran: two steps, then nine a round
+  for (std::uint32_t address = 0x8000; address <= 0xFFFF; ++address) {
+    ASSERT_EQ(emu.Memory[address].Value, headless.Memory[address].Value) << address;
+  }
+  EXPECT_EQ(emu.CallQueueCount, headless.CallQueueCount);
+  EXPECT_EQ(emu.Listing.Selected, headless.Listing.Selected);
+}
+
+}  // namespace
+}  // namespace i8085::testing

@@ -53,11 +53,10 @@ TEST_P(EveryOpcode, AssemblesFromTheTableText) {
 
 TEST_P(EveryOpcode, AssemblesFromItsListingText) {
   // The operand bytes 0xC3 0x5A: the text the tracer writes for them, fed back.
-  ByteData cell;
-  cell.Value = Opcode();
-  SetInstructionTexts(cell, Row(), 0xC3, 0x5A);
+  std::string text;
+  AppendAsmText(text, CellNote{TextForm::Instruction, LabelKind::None, {Opcode(), 0xC3, 0x5A}});
   const std::string label = "L5AC3 equ 5AC3h\n";
-  ExpectAssembles(label + "       " + cell.AsmText, Expected(0xC3, 0x5A));
+  ExpectAssembles(label + "       " + text, Expected(0xC3, 0x5A));
 }
 
 std::string OpcodeName(const ::testing::TestParamInfo<int>& info) {

@@ -32,7 +32,7 @@ class ListingRoundTrip : public EmulatorTest {
   // Reassembles the saved listing and compares: every listed cell's bytes come back, and nothing
   // is placed outside them.
   void ExpectListingReassembles() {
-    const std::string listing = ListingFileText(emu.Memory);
+    const std::string listing = ListingFileText(emu.Memory, emu.Texts);
     const AssemblyResult result = Assemble(listing, "listing.asm");
     ASSERT_TRUE(result.Ok()) << ErrorList(result) << listing;
 
@@ -52,7 +52,7 @@ class ListingRoundTrip : public EmulatorTest {
         listed[at] = true;
         ASSERT_EQ(placed[at], emu.Memory[at].Value)
             << "cell " << HexWordText(at) << " of the line at " << HexWordText(static_cast<std::uint16_t>(a)) << ": "
-            << cell.AsmText << "\n" << listing;
+            << emu.AsmText(static_cast<std::uint16_t>(a)) << "\n" << listing;
       }
     }
     for (std::size_t a = 0; a < placed.size(); ++a) {
@@ -79,8 +79,8 @@ TEST_F(ListingRoundTrip, VectorLabelsAndLabelsWithoutALine) {
         {0x0024, {0x14, 0xCD, 0x00, 0x90, 0xC9}},        // TRAP: inr d; call 9000h; ret
         {0x002C, {0x1C, 0xFB, 0xC9, 0x41, 0x27, 0x3B}},  // RST5_5: inr e; ei; ret; then data
         {0x0100, {0x00}}});
-  ASSERT_EQ(emu.Memory[0x0024].LabelText, "TRAP");
-  ASSERT_EQ(emu.Memory[0x9000].LabelText, "L9000");
+  ASSERT_EQ(emu.LabelText(0x0024), "TRAP");
+  ASSERT_EQ(emu.LabelText(0x9000), "L9000");
   ExpectListingReassembles();
 }
 

@@ -135,12 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PcCheckTest,
     ::testing::Values(
         PcCheckCase{"InTheMiddle", 0x0102, 0x0100,
-                    "Na adresie 0100 znajduje się instrukcja: lxi h,\r\nPC wskazuje na jej środek [0102]", false},
+                    "Na adresie 0100 znajduje się instrukcja: lxi h,01234h   ; 04660\r\nPC wskazuje na jej środek [0102]", false},
         PcCheckCase{"OnTheFirstOperand", 0x0101, 0x0100,
-                    "Na adresie 0100 znajduje się instrukcja: lxi h,\r\nPC wskazuje na jej środek [0101]", false},
+                    "Na adresie 0100 znajduje się instrukcja: lxi h,01234h   ; 04660\r\nPC wskazuje na jej środek [0101]", false},
         PcCheckCase{"Astray", 0x0500, 0x0500, "Program totalnie trafił w krzaki.", true},
         PcCheckCase{"WrapsBelowZero", 0x0001, 0xFFFF,
-                    "Na adresie FFFF znajduje się instrukcja: lxi h,\r\nPC wskazuje na jej środek [0001]", false}),
+                    "Na adresie FFFF znajduje się instrukcja: lxi h,01234h   ; 04660\r\nPC wskazuje na jej środek [0001]", false}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

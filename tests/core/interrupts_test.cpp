@@ -44,7 +44,7 @@ class InterruptTest : public EmulatorTest {
     for (std::uint16_t a = 0x0008; a <= 0x0040; ++a) {
       Poke(a, {0x00});
       emu.Memory[a].Kind = CellInstruction;
-      emu.Memory[a].AsmText = "nop";
+      emu.Texts.SetInstruction(a, 0x00, 0x00, 0x00);
     }
     emu.SetUiState(UiStepping);
     emu.State.SP = kStack;

@@ -112,8 +112,8 @@ TEST_F(ResetMachineTest, FillsRamRangesOnlyAndKeepsAnnotations) {
   emu.Project.RamRanges[0] = {0x8000, 0x80FF};
   auto& cell = emu.Memory[0x8000];
   cell.Kind = CellInstruction;
-  cell.LabelText = "L8000";
-  cell.AsmText = "nop";
+  emu.Texts.SetLabel(0x8000, "L8000");
+  emu.Texts.SetInstruction(0x8000, 0x00, 0x00, 0x00);
   cell.BreakPoint = true;
   cell.Changed = true;
 
@@ -125,8 +125,8 @@ TEST_F(ResetMachineTest, FillsRamRangesOnlyAndKeepsAnnotations) {
   EXPECT_EQ(emu.Memory[0x7FFF].Value, 0xAA);
   EXPECT_EQ(emu.Memory[0x8100].Value, 0xAA);
   EXPECT_EQ(cell.Kind, CellInstruction);
-  EXPECT_EQ(cell.LabelText, "L8000");
-  EXPECT_EQ(cell.AsmText, "nop");
+  EXPECT_EQ(emu.LabelText(0x8000), "L8000");
+  EXPECT_EQ(emu.AsmText(0x8000), "nop");
   EXPECT_TRUE(cell.BreakPoint);
   EXPECT_TRUE(cell.Changed);
 }

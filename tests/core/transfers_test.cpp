@@ -573,7 +573,7 @@ TEST_F(TransfersTest, JumpIntoAnInstructionIsReportedByThePcCheck) {
   emu.StepInstruction(true);
   EXPECT_EQ(emu.State.PC, 0x0201);
   EXPECT_EQ(host.Messages,
-            std::vector<std::string>{"Na adresie 0200 znajduje się instrukcja: lxi h,\r\nPC wskazuje na jej środek [0201]"});
+            std::vector<std::string>{"Na adresie 0200 znajduje się instrukcja: lxi h,01234h   ; 04660\r\nPC wskazuje na jej środek [0201]"});
   EXPECT_EQ(emu.UiState, UiStopped);
 }
 

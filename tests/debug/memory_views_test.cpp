@@ -114,6 +114,27 @@ TEST_F(MemoryViewsTest, ChangedFlagsAreClearedByEveryShow) {
   EXPECT_FALSE(Happened("Reset DataView"));
 }
 
+// Whether a shown cell changed is answered from the list of written cells while it is short and by
+// looking at the window's cells once it is longer than the window: both ways must agree.
+TEST_F(MemoryViewsTest, FewOrManyStoresRebuildOnlyWhenOneHitTheWindow) {
+  const struct {
+    const char* name;
+    int storesOutside;
+    bool oneInside;
+  } kCases[] = {{"OneOutside", 1, false},  {"OneInside", 0, true},     {"ManyOutside", 40, false},
+                {"ManyAndOneInside", 40, true}, {"WindowSizeOutside", 24, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    emu.ShowDataAt(0x0100);
+    for (int i = 0; i < c.storesOutside; ++i) emu.WriteMem(static_cast<std::uint16_t>(0x0400 + i), 0x22);
+    if (c.oneInside) emu.WriteMem(0x0117, 0x33);
+    host.ClearRecords();
+    emu.ShowDataAt(0x0110);
+    ExpectWindow(emu.DataView, c.oneInside ? 0x0110 : 0x0100);
+    EXPECT_EQ(Happened("Reset DataView"), c.oneInside);
+  }
+}
+
 struct ClampCase {
   const char* name;
   std::uint16_t address;

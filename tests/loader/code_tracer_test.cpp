@@ -37,14 +37,14 @@ class ProgramLoadTest : public EmulatorTest {
 TEST_F(ProgramLoadTest, ResetCodeIsClassifiedAndTheJumpBackOnlyRelabels) {
   Load({{0x0000, {0x3E, 0x05, 0xC3, 0x00, 0x00}}});
   EXPECT_EQ(Cell(0x0000).Kind, CellInstruction);
-  EXPECT_EQ(Cell(0x0000).LabelText, "L0000");
-  EXPECT_EQ(Cell(0x0000).CodeText, "3E05  ");
-  EXPECT_EQ(Cell(0x0000).AsmText, "mvi a,005h   ; 005");
+  EXPECT_EQ(emu.LabelText(0x0000), "L0000");
+  EXPECT_EQ(emu.CodeText(0x0000), "3E05  ");
+  EXPECT_EQ(emu.AsmText(0x0000), "mvi a,005h   ; 005");
   EXPECT_EQ(Cell(0x0001).Kind, CellOperand);
   EXPECT_EQ(Cell(0x0002).Kind, CellInstruction);
-  EXPECT_EQ(Cell(0x0002).CodeText, "C30000");
-  EXPECT_EQ(Cell(0x0002).AsmText, "jmp L0000");
-  EXPECT_EQ(Cell(0x0002).LabelText, "");
+  EXPECT_EQ(emu.CodeText(0x0002), "C30000");
+  EXPECT_EQ(emu.AsmText(0x0002), "jmp L0000");
+  EXPECT_EQ(emu.LabelText(0x0002), "");
   EXPECT_EQ(Cell(0x0003).Kind, CellOperand);
   EXPECT_EQ(Cell(0x0004).Kind, CellOperand);
   EXPECT_EQ(Cell(0x0005).Kind, CellEmpty);
@@ -64,8 +64,8 @@ class TraceInstructionTextTest : public ProgramLoadTest, public ::testing::WithP
 TEST_P(TraceInstructionTextTest, CodeAndAssemblyTexts) {
   Load({{0x0000, GetParam().bytes}});
   EXPECT_EQ(Cell(0x0000).Kind, CellInstruction);
-  EXPECT_EQ(Cell(0x0000).CodeText, GetParam().code);
-  EXPECT_EQ(Cell(0x0000).AsmText, GetParam().assembly);
+  EXPECT_EQ(emu.CodeText(0x0000), GetParam().code);
+  EXPECT_EQ(emu.AsmText(0x0000), GetParam().assembly);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,9 +94,9 @@ class TraceDataTextTest : public ProgramLoadTest, public ::testing::WithParamInt
 TEST_P(TraceDataTextTest, LeftoverByteGetsDataTexts) {
   Load({{0x0000, {0xC9, GetParam().value}}});
   EXPECT_EQ(Cell(0x0001).Kind, CellData);
-  EXPECT_EQ(Cell(0x0001).CodeText, GetParam().code);
-  EXPECT_EQ(Cell(0x0001).AsmText, GetParam().assembly);
-  EXPECT_EQ(Cell(0x0001).LabelText, "");
+  EXPECT_EQ(emu.CodeText(0x0001), GetParam().code);
+  EXPECT_EQ(emu.AsmText(0x0001), GetParam().assembly);
+  EXPECT_EQ(emu.LabelText(0x0001), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,18 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProgramLoadTest, MarkLeftoverDataTouchesOnlyLoadedCellsAndKeepsTheirLabels) {
   Loaded(0x0100, {0x41});
-  emu.Memory[0x0100].LabelText = "L0100";
+  emu.Texts.SetLabel(0x0100, "L0100");
   emu.Memory[0x0100].BreakPoint = true;
   Loaded(0x0200, {0x42});
   emu.Memory[0x0200].Kind = CellOperand;
   emu.MarkLeftoverData();
   EXPECT_EQ(Cell(0x0100).Kind, CellData);
-  EXPECT_EQ(Cell(0x0100).AsmText, ".defb 041h  ; 065 'A'");
-  EXPECT_EQ(Cell(0x0100).CodeText, "41    ");
-  EXPECT_EQ(Cell(0x0100).LabelText, "L0100");
+  EXPECT_EQ(emu.AsmText(0x0100), ".defb 041h  ; 065 'A'");
+  EXPECT_EQ(emu.CodeText(0x0100), "41    ");
+  EXPECT_EQ(emu.LabelText(0x0100), "L0100");
   EXPECT_TRUE(Cell(0x0100).BreakPoint);
   EXPECT_EQ(Cell(0x0200).Kind, CellOperand);
-  EXPECT_EQ(Cell(0x0200).AsmText, "");
+  EXPECT_EQ(emu.AsmText(0x0200), "");
   EXPECT_EQ(Cell(0x0101).Kind, CellEmpty);
 }
 
@@ -150,7 +150,7 @@ TEST_P(TraceFlowKindTest, WhichPathsBecomeCode) {
   const auto behind = static_cast<std::uint16_t>(length);
   EXPECT_EQ(Cell(behind).Kind, GetParam().goesOnBehind ? CellInstruction : CellData);
   EXPECT_EQ(Cell(0x0010).Kind, GetParam().followsTarget ? CellInstruction : CellData);
-  EXPECT_EQ(Cell(0x0010).LabelText, GetParam().followsTarget ? "L0010" : "");
+  EXPECT_EQ(emu.LabelText(0x0010), GetParam().followsTarget ? "L0010" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,14 +169,14 @@ TEST_F(ProgramLoadTest, AnRstInstructionMakesItsRestartAddressCodeOnlyWhenTheSou
   const std::vector<Block> program{{0x0000, {0xFF, 0xC9}}, {0x0038, {0x00, 0xC9}}};
   Load(program);
   EXPECT_EQ(Cell(0x0038).Kind, CellData);
-  EXPECT_EQ(Cell(0x0038).LabelText, "");
+  EXPECT_EQ(emu.LabelText(0x0038), "");
   EXPECT_EQ(LineOf(0x0038), "0038  00            .defb 000h  ; 000");
 
   // Loading again rebuilds every classification and label.
   Support(InterruptSource::RST7);
   Load(program);
   EXPECT_EQ(Cell(0x0038).Kind, CellInstruction);
-  EXPECT_EQ(Cell(0x0038).LabelText, "RST7");
+  EXPECT_EQ(emu.LabelText(0x0038), "RST7");
   EXPECT_EQ(Cell(0x0039).Kind, CellInstruction);
   EXPECT_EQ(LineOf(0x0038), "0038  00     RST7: nop");
 }
@@ -189,12 +189,12 @@ TEST_F(ProgramLoadTest, ABranchTargetIsTracedWithItsOwnTargetsBeforeTheCodeBehin
   // 0004h as an operand and stops at 0005h. Any other order would make 0005h an "lxi b".
   Load({{0x0000, {0xCD, 0x10, 0x00, 0x06, 0x3E, 0x01, 0xC9}}, {0x0010, {0xCD, 0x04, 0x00, 0xC9}}});
   EXPECT_EQ(Cell(0x0003).Kind, CellInstruction);
-  EXPECT_EQ(Cell(0x0003).AsmText, "mvi b,03Eh   ; 062");
+  EXPECT_EQ(emu.AsmText(0x0003), "mvi b,03Eh   ; 062");
   EXPECT_EQ(Cell(0x0004).Kind, CellOperand);
-  EXPECT_EQ(Cell(0x0004).LabelText, "L0004");
+  EXPECT_EQ(emu.LabelText(0x0004), "L0004");
   EXPECT_EQ(Cell(0x0005).Kind, CellOperand);
   EXPECT_EQ(Cell(0x0006).Kind, CellInstruction);
-  EXPECT_EQ(Cell(0x0006).AsmText, "ret");
+  EXPECT_EQ(emu.AsmText(0x0006), "ret");
   EXPECT_EQ(Cell(0x0007).Kind, CellEmpty);
   EXPECT_EQ(Cell(0x0013).Kind, CellInstruction);
   EXPECT_EQ(emu.Listing.Lines, (std::vector<std::string>{
@@ -209,9 +209,9 @@ TEST_F(ProgramLoadTest, ABranchTargetIsTracedWithItsOwnTargetsBeforeTheCodeBehin
 TEST_F(ProgramLoadTest, AnOperandCoveringAnEarlierInstructionRemovesItsLine) {
   // jz 0004h traces the ret at 0004h first; the mvi behind the jz then takes it as its operand.
   Load({{0x0000, {0xCA, 0x04, 0x00, 0x3E, 0xC9, 0xC9}}});
-  EXPECT_EQ(Cell(0x0003).AsmText, "mvi a,0C9h   ; 201");
+  EXPECT_EQ(emu.AsmText(0x0003), "mvi a,0C9h   ; 201");
   EXPECT_EQ(Cell(0x0004).Kind, CellOperand);
-  EXPECT_EQ(Cell(0x0004).LabelText, "L0004");
+  EXPECT_EQ(emu.LabelText(0x0004), "L0004");
   EXPECT_EQ(Cell(0x0005).Kind, CellInstruction);
   EXPECT_EQ(emu.Listing.Lines, (std::vector<std::string>{
                                    "0000  CA0400 L0000: jz L0004",
@@ -223,8 +223,8 @@ TEST_F(ProgramLoadTest, AnOperandCoveringAnEarlierInstructionRemovesItsLine) {
 TEST_F(ProgramLoadTest, AJumpIntoTheMiddleOfATracedInstructionOnlyLabelsTheOperand) {
   Load({{0x0000, {0x21, 0x34, 0x12, 0xC3, 0x01, 0x00}}});
   EXPECT_EQ(Cell(0x0001).Kind, CellOperand);
-  EXPECT_EQ(Cell(0x0001).LabelText, "L0001");
-  EXPECT_EQ(Cell(0x0000).AsmText, "lxi h,01234h   ; 04660");
+  EXPECT_EQ(emu.LabelText(0x0001), "L0001");
+  EXPECT_EQ(emu.AsmText(0x0000), "lxi h,01234h   ; 04660");
   EXPECT_EQ(emu.Listing.Lines, (std::vector<std::string>{
                                    "0000  213412 L0000: lxi h,01234h   ; 04660",
                                    "0003  C30100        jmp L0001",
@@ -235,7 +235,7 @@ TEST_F(ProgramLoadTest, AnUnloadedBranchTargetIsLabelledButStaysEmpty) {
   Load({{0x0000, {0xC2, 0x00, 0x20, 0xC9}}});
   EXPECT_EQ(Cell(0x2000).Kind, CellEmpty);
   EXPECT_EQ(Cell(0x2000).Value, 0xFF);
-  EXPECT_EQ(Cell(0x2000).LabelText, "L2000");
+  EXPECT_EQ(emu.LabelText(0x2000), "L2000");
   EXPECT_EQ(Cell(0x0003).Kind, CellInstruction);  // the trace goes on behind the jump
   EXPECT_EQ(emu.Listing.Lines, (std::vector<std::string>{
                                    "0000  C20020 L0000: jnz L2000",
@@ -245,8 +245,8 @@ TEST_F(ProgramLoadTest, AnUnloadedBranchTargetIsLabelledButStaysEmpty) {
 
 TEST_F(ProgramLoadTest, ALastLoadedThreeByteOpcodeReadsFFhFromTheEmptyCellsBehindIt) {
   Load({{0x0000, {0x00, 0x21}}});
-  EXPECT_EQ(Cell(0x0001).CodeText, "21FFFF");
-  EXPECT_EQ(Cell(0x0001).AsmText, "lxi h,0FFFFh   ; 65535");
+  EXPECT_EQ(emu.CodeText(0x0001), "21FFFF");
+  EXPECT_EQ(emu.AsmText(0x0001), "lxi h,0FFFFh   ; 65535");
   for (std::uint16_t a : {0x0002, 0x0003}) {
     EXPECT_EQ(Cell(a).Kind, CellOperand) << a;
     EXPECT_EQ(Cell(a).Value, 0xFF) << a;
@@ -261,14 +261,14 @@ TEST_F(ProgramLoadTest, TheTraceWrapsFromFFFFhTo0000h) {
   Loaded(0x0020, {0xC9});
   emu.TraceCode(0xFFFF, "TOP");
   EXPECT_EQ(Cell(0xFFFF).Kind, CellInstruction);
-  EXPECT_EQ(Cell(0xFFFF).LabelText, "TOP");
-  EXPECT_EQ(Cell(0xFFFF).CodeText, "3E42  ");
-  EXPECT_EQ(Cell(0xFFFF).AsmText, "mvi a,042h   ; 066");
+  EXPECT_EQ(emu.LabelText(0xFFFF), "TOP");
+  EXPECT_EQ(emu.CodeText(0xFFFF), "3E42  ");
+  EXPECT_EQ(emu.AsmText(0xFFFF), "mvi a,042h   ; 066");
   EXPECT_EQ(Cell(0x0000).Kind, CellOperand);
   EXPECT_EQ(Cell(0x0001).Kind, CellInstruction);
-  EXPECT_EQ(Cell(0x0001).AsmText, "call L0020");
+  EXPECT_EQ(emu.AsmText(0x0001), "call L0020");
   EXPECT_EQ(Cell(0x0020).Kind, CellInstruction);
-  EXPECT_EQ(Cell(0x0020).LabelText, "L0020");
+  EXPECT_EQ(emu.LabelText(0x0020), "L0020");
 }
 
 TEST_F(ProgramLoadTest, AThreeByteInstructionAtFFFEhTakesItsHighByteFrom0000h) {
@@ -276,7 +276,7 @@ TEST_F(ProgramLoadTest, AThreeByteInstructionAtFFFEhTakesItsHighByteFrom0000h) {
   Loaded(0x0000, {0x00});
   Loaded(0x0010, {0xC9});
   emu.TraceCode(0xFFFE, "LFFFE");
-  EXPECT_EQ(Cell(0xFFFE).AsmText, "jmp L0010");
+  EXPECT_EQ(emu.AsmText(0xFFFE), "jmp L0010");
   EXPECT_EQ(Cell(0xFFFF).Kind, CellOperand);
   EXPECT_EQ(Cell(0x0000).Kind, CellOperand);
   EXPECT_EQ(Cell(0x0010).Kind, CellInstruction);
@@ -286,10 +286,10 @@ TEST_F(ProgramLoadTest, TraceCodeLabelsTheStartEvenWhenItStopsAtOnce) {
   Loaded(0x0100, {0xC9});
   emu.TraceCode(0x0100, "FIRST");
   emu.TraceCode(0x0100, "SECOND");
-  EXPECT_EQ(Cell(0x0100).LabelText, "SECOND");
+  EXPECT_EQ(emu.LabelText(0x0100), "SECOND");
   EXPECT_EQ(Cell(0x0100).Kind, CellInstruction);
   emu.TraceCode(0x0300, "NOWHERE");
-  EXPECT_EQ(Cell(0x0300).LabelText, "NOWHERE");
+  EXPECT_EQ(emu.LabelText(0x0300), "NOWHERE");
   EXPECT_EQ(Cell(0x0300).Kind, CellEmpty);
 }
 
@@ -299,7 +299,7 @@ TEST_F(ProgramLoadTest, ALaterTraceReclaimsDataAndClearsBreakPoints) {
   emu.Memory[0x0101].BreakPoint = true;
   emu.TraceCode(0x0100, "L0100");
   EXPECT_EQ(Cell(0x0100).Kind, CellInstruction);
-  EXPECT_EQ(Cell(0x0100).AsmText, "mvi a,041h   ; 065");
+  EXPECT_EQ(emu.AsmText(0x0100), "mvi a,041h   ; 065");
   EXPECT_EQ(Cell(0x0101).Kind, CellOperand);
   EXPECT_FALSE(Cell(0x0101).BreakPoint);
   EXPECT_EQ(Cell(0x0102).Kind, CellInstruction);
@@ -347,7 +347,7 @@ TEST_P(VectorLoadTest, ASupportedHandlerIsTracedUnderTheSourceName) {
   Load({{0x0000, {0xC9}}, {GetParam().vector, {0x00, 0xC9}}});
   const std::uint16_t v = GetParam().vector;
   EXPECT_EQ(Cell(v).Kind, CellInstruction);
-  EXPECT_EQ(Cell(v).LabelText, GetParam().label);
+  EXPECT_EQ(emu.LabelText(v), GetParam().label);
   EXPECT_EQ(Cell(static_cast<std::uint16_t>(v + 1)).Kind, CellInstruction);
   EXPECT_EQ(LineOf(v), HexWordText(v) + "  00     " + GetParam().label + ": nop");
   EXPECT_TRUE(host.Messages.empty());
@@ -384,7 +384,7 @@ TEST_F(ProgramLoadTest, UnsupportedSourcesAreNotLookedAt) {
   Load({{0x0000, {0xC9}}, {0x0024, {0xC9}}});
   EXPECT_TRUE(host.Messages.empty());
   EXPECT_EQ(Cell(0x0024).Kind, CellData);
-  EXPECT_EQ(Cell(0x0024).LabelText, "");
+  EXPECT_EQ(emu.LabelText(0x0024), "");
   for (int s = 0; s < kRequestSourceCount; ++s) {
     EXPECT_FALSE(host.RequestButtons.at(static_cast<InterruptSource>(s))) << s;
   }
@@ -399,9 +399,9 @@ TEST_F(ProgramLoadTest, AVectorAlreadyTracedIsOnlyRelabelled) {
   Load({{0x0000, {0xC3, 0x24, 0x00}}, {0x0024, {0xC3, 0x2A, 0x00}}, {0x002A, {0x21}}});
   EXPECT_TRUE(host.Messages.empty());
   EXPECT_EQ(Cell(0x0024).Kind, CellInstruction);
-  EXPECT_EQ(Cell(0x0024).LabelText, "TRAP");
+  EXPECT_EQ(emu.LabelText(0x0024), "TRAP");
   EXPECT_EQ(Cell(0x002C).Kind, CellOperand);
-  EXPECT_EQ(Cell(0x002C).LabelText, "RST5_5");
+  EXPECT_EQ(emu.LabelText(0x002C), "RST5_5");
   EXPECT_EQ(emu.Listing.Lines, (std::vector<std::string>{
                                    "0000  C32400 L0000: jmp L0024",
                                    "0024  C32A00 TRAP: jmp L002A",
@@ -414,8 +414,8 @@ TEST_F(ProgramLoadTest, ALaterVectorTraceCanRelabelAnEarlierVector) {
   Support(InterruptSource::TRAP);
   Support(InterruptSource::RST1);
   Load({{0x0000, {0xC9}}, {0x0008, {0xC3, 0x24, 0x00}}, {0x0024, {0xC9}}});
-  EXPECT_EQ(Cell(0x0024).LabelText, "L0024");
-  EXPECT_EQ(Cell(0x0008).LabelText, "RST1");
+  EXPECT_EQ(emu.LabelText(0x0024), "L0024");
+  EXPECT_EQ(emu.LabelText(0x0008), "RST1");
   EXPECT_EQ(LineOf(0x0024), "0024  C9     L0024: ret");
 }
 
@@ -491,7 +491,9 @@ TEST_F(ProgramLoadTest, AnUnreadableFileResetsEveryCellAndKeepsEverythingElse) {
     ASSERT_EQ(cell.Value, 0xFF) << a;
     ASSERT_EQ(cell.Kind, CellEmpty) << a;
     ASSERT_EQ(cell.MemKind, MemNone) << a;
-    ASSERT_TRUE(cell.LabelText.empty() && cell.CodeText.empty() && cell.AsmText.empty()) << a;
+    const auto address = static_cast<std::uint16_t>(a);
+    ASSERT_TRUE(emu.LabelText(address).empty() && emu.CodeText(address).empty() && emu.AsmText(address).empty())
+        << a;
     ASSERT_FALSE(cell.BreakPoint) << a;
     ASSERT_FALSE(cell.Changed) << a;
   }
@@ -538,9 +540,9 @@ TEST_F(ProgramLoadTest, LoadingAgainDropsBreakPointsAndOldLabels) {
   emu.Memory[0x0010].BreakPoint = true;
   Load({{0x0000, {0xC3, 0x20, 0x00}}, {0x0010, {0xC9}}, {0x0020, {0xC9}}});
   EXPECT_FALSE(Cell(0x0010).BreakPoint);
-  EXPECT_EQ(Cell(0x0010).LabelText, "");
+  EXPECT_EQ(emu.LabelText(0x0010), "");
   EXPECT_EQ(Cell(0x0010).Kind, CellData);
-  EXPECT_EQ(Cell(0x0020).LabelText, "L0020");
+  EXPECT_EQ(emu.LabelText(0x0020), "L0020");
 }
 
 // ---------------------------------------------------------------- disassembly during execution
@@ -566,7 +568,7 @@ TEST_F(ProgramLoadTest, DisassemblingFromADataByteMakesItCodeThatTheNextStepRuns
   EXPECT_EQ(emu.State.PC, 0x0003);  // nothing executed yet
   EXPECT_EQ(emu.State.A, 0x00);
   EXPECT_EQ(Cell(0x0003).Kind, CellInstruction);
-  EXPECT_EQ(Cell(0x0003).LabelText, "L0003");
+  EXPECT_EQ(emu.LabelText(0x0003), "L0003");
   EXPECT_EQ(Cell(0x0004).Kind, CellOperand);
   EXPECT_EQ(Cell(0x0005).Kind, CellInstruction);
   EXPECT_EQ(Cell(0x0008).Kind, CellData);
@@ -632,9 +634,9 @@ TEST_F(ProgramLoadTest, AMemoryFullOfCallOpcodesLoads) {
   // whose operand takes CDCDh; the stream behind CDCDh runs to FFFEh, whose operand takes 0000h.
   Load({{0x0000, std::vector<std::uint8_t>(kMemorySize, 0xCD)}});
   EXPECT_EQ(Cell(0x0000).Kind, CellOperand);
-  EXPECT_EQ(Cell(0x0000).LabelText, "L0000");
+  EXPECT_EQ(emu.LabelText(0x0000), "L0000");
   EXPECT_EQ(Cell(0xCDCD).Kind, CellOperand);
-  EXPECT_EQ(Cell(0xCDCD).LabelText, "LCDCD");
+  EXPECT_EQ(emu.LabelText(0xCDCD), "LCDCD");
   for (std::uint32_t a = 0; a < kMemorySize; ++a) {
     const CellKind kind = Cell(static_cast<std::uint16_t>(a)).Kind;
     ASSERT_TRUE(kind == CellInstruction || kind == CellOperand) << a;

@@ -56,14 +56,12 @@ TEST_F(ListingLinesTest, LabelsOfEveryWidthAreFollowedByColonAndOneSpace) {
 }
 
 TEST_F(ListingLinesTest, ListingLineAndLabelColumnOfOneCell) {
-  ByteData cell;
-  cell.CodeText = "C9    ";
-  cell.AsmText = "ret";
-  EXPECT_EQ(LabelColumn(cell), "       ");
-  EXPECT_EQ(ListingLine(0x0005, cell), "0005  C9            ret");
-  cell.LabelText = "RST7_5";
-  EXPECT_EQ(LabelColumn(cell), "RST7_5: ");
-  EXPECT_EQ(ListingLine(0xABCD, cell), "ABCD  C9     RST7_5: ret");
+  CellNote note{TextForm::Instruction, LabelKind::None, {0xC9, 0x00, 0x00}};
+  EXPECT_EQ(ListingLine(0x0005, note), "0005  C9            ret");
+  note.Label = LabelKind::Named;
+  EXPECT_EQ(ListingLine(0xABCD, note, "RST7_5"), "ABCD  C9     RST7_5: ret");
+  note.Label = LabelKind::Address;
+  EXPECT_EQ(ListingLine(0xABCD, note), "ABCD  C9     LABCD: ret");
 }
 
 // ---------------------------------------------------------------- file name cleaning

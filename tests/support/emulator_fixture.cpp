@@ -47,7 +47,8 @@ void EmulatorTest::PlaceCode(std::uint16_t address, const std::vector<std::uint8
     const auto at = static_cast<std::uint16_t>(address + offset);
     const auto length = OpcodeTable[emu.Memory[at].Value].Length;
     emu.Memory[at].Kind = CellInstruction;
-    emu.Memory[at].AsmText = std::string(OpcodeTable[emu.Memory[at].Value].TextView());
+    emu.Texts.SetInstruction(at, emu.Memory[at].Value, emu.Memory[static_cast<std::uint16_t>(at + 1)].Value,
+                             emu.Memory[static_cast<std::uint16_t>(at + 2)].Value);
     for (int i = 1; i < length; ++i) emu.Memory[static_cast<std::uint16_t>(at + i)].Kind = CellOperand;
     offset += length;
   }
@@ -59,7 +60,7 @@ void EmulatorTest::RebuildListing() {
   for (std::uint32_t a = 0; a < kMemorySize; ++a) {
     const auto kind = emu.Memory[a].Kind;
     if (kind == CellInstruction || kind == CellData) {
-      lines.push_back(HexWordText(static_cast<std::uint16_t>(a)) + "  " + emu.Memory[a].AsmText);
+      lines.push_back(HexWordText(static_cast<std::uint16_t>(a)) + "  " + emu.AsmText(static_cast<std::uint16_t>(a)));
     }
   }
   emu.SetListingLines(std::move(lines));

@@ -97,9 +97,7 @@ void ScriptedHost::ListLineChanged(ListId list, int index) {
 void ScriptedHost::ListSelectionChanged(ListId list) {
   std::string event = std::string("Select ") + ListName(list);
   if (emulator_ != nullptr) {
-    const TextList* lists[] = {&emulator_->Listing, &emulator_->DataView, &emulator_->StackView,
-                               &emulator_->ProjectList};
-    event += " " + std::to_string(lists[static_cast<int>(list)]->Selected);
+    event += " " + std::to_string(emulator_->ListSelected(list));
   }
   Events.push_back(event);
 }

@@ -1,0 +1,229 @@
+// Whole processes, as a user starts them: i8085run listing a one-instruction project and a full
+// random 64 KiB program, and running a NOP/JMP loop and a mixed ALU/memory loop for many steps.
+// Each iteration starts the program as a child and times it from fork to exit; the child's CPU
+// time and peak memory (getrusage's ru_utime + ru_stime and ru_maxrss) are reported beside it. On a
+// machine shared with other work the CPU time is the steadier figure. Where they are at hand, the same
+// files go to two yardsticks: dz80 (Debian package d52) for the listings and bare8080 (built here)
+// for the loops.
+//
+// Run with --benchmark_repetitions=7 --benchmark_report_aggregates_only=true for medians; set
+// I8085RUN to the path of another i8085run to time that one instead.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t kLoopSteps = 50'000'000;
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string HexText(const std::vector<std::uint8_t>& image) {
+  std::string text;
+  char record[64];
+  for (std::size_t i = 0; i < image.size(); i += 16) {
+    const std::size_t n = std::min<std::size_t>(16, image.size() - i);
+    unsigned sum = static_cast<unsigned>(n + (i >> 8) + (i & 0xFF));
+    std::snprintf(record, sizeof record, ":%02zX%04zX00", n, i);
+    text += record;
+    for (std::size_t j = 0; j < n; ++j) {
+      std::snprintf(record, sizeof record, "%02X", image[i + j]);
+      text += record;
+      sum += image[i + j];
+    }
+    std::snprintf(record, sizeof record, "%02X\r\n", (256 - sum % 256) % 256);
+    text += record;
+  }
+  return text + ":00000001FF\r\n";
+}
+
+// The four projects, written anew at every start into a directory of their own, which is left in
+// place so that the same files can be given to other tools by hand.
+struct Fixtures {
+  fs::path dir = fs::temp_directory_path() / "i8085-process-bench";
+
+  Fixtures() {
+    fs::create_directories(dir);
+    Write("one", {0x76}, "ROM:0000:00FF\r\nRAM:8000:80FF\r\n");
+    std::mt19937 random(12);
+    std::vector<std::uint8_t> full(65536);
+    for (auto& byte : full) byte = static_cast<std::uint8_t>(random());
+    Write("full", full, "ROM:0000:FFFF\r\nTRAP:\r\nRST5.5:\r\nRST6.5:\r\nRST7.5:\r\n");
+    Write("nopjmp", {0x00, 0x00, 0x00, 0xC3, 0x00, 0x00}, "ROM:0000:00FF\r\n");
+    Write("mixed",
+          {
+              0x21, 0x00, 0x80,  // lxi h,8000h
+              0x7E,              // loop: mov a,m
+              0x80,              // add b
+              0x34,              // inr m
+              0x77,              // mov m,a
+              0xA9,              // xra c
+              0x0C,              // inr c
+              0xF5,              // push psw
+              0xF1,              // pop psw
+              0x2C,              // inr l: stays within 8000h..80FFh
+              0xC3, 0x03, 0x00,  // jmp loop
+          },
+          "ROM:0000:00FF\r\nRAM:8000:FFFF\r\n");
+  }
+
+  void Write(const std::string& name, const std::vector<std::uint8_t>& image, const std::string& ranges) {
+    WriteText(dir / (name + ".hex"), HexText(image));
+    WriteText(dir / (name + ".MEM"), "HEX:" + name + ".hex\r\n" + ranges + "END\r\n");
+  }
+  std::string Path(const std::string& file) const { return (dir / file).string(); }
+};
+
+const Fixtures& Files() {
+  static const Fixtures fixtures;
+  return fixtures;
+}
+
+struct ChildRun {
+  double Seconds = 0;     // wall time, fork to exit
+  double CpuSeconds = 0;  // the child's user and system time: less swayed by other processes
+  long PeakKiB = 0;
+  bool Started = false;
+};
+
+// Runs the program with its output thrown away, in the fixtures' directory (dz80 writes its
+// listing beside the HEX file).
+ChildRun RunChild(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, 1);
+    dup2(devNull, 2);
+    if (chdir(Files().dir.c_str()) != 0) _exit(127);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  ChildRun run;
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return run;
+  run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.PeakKiB = usage.ru_maxrss;
+  run.CpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  run.Started = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
+  return run;
+}
+
+void TimeChild(benchmark::State& state, const std::vector<std::string>& args, std::uint64_t steps) {
+  long peak = 0;
+  double total = 0, cpu = 0;
+  for (auto _ : state) {
+    const ChildRun run = RunChild(args);
+    if (!run.Started) {
+      state.SkipWithError(("cannot start " + args[0]).c_str());
+      return;
+    }
+    state.SetIterationTime(run.Seconds);
+    peak = std::max(peak, run.PeakKiB);
+    total += run.Seconds;
+    cpu += run.CpuSeconds;
+  }
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+  state.counters["cpu_ms"] = cpu / iterations * 1e3;
+  if (steps != 0 && total > 0 && cpu > 0) {
+    state.counters["Msteps_per_s"] = static_cast<double>(steps) * iterations / total / 1e6;
+    state.counters["Msteps_per_cpu_s"] = static_cast<double>(steps) * iterations / cpu / 1e6;
+  }
+}
+
+// I8085RUN in the environment times another build of the runner, for a before-and-after comparison
+// in one sitting.
+std::string Runner() {
+  const char* other = std::getenv("I8085RUN");
+  return other != nullptr && *other != '\0' ? other : I8085RUN_PATH;
+}
+std::string Steps() { return std::to_string(kLoopSteps); }
+
+void BM_ListingOneInstruction(benchmark::State& state) {
+  TimeChild(state, {Runner(), Files().Path("one.MEM"), "--listing"}, 0);
+}
+void BM_ListingFullRandom64K(benchmark::State& state) {
+  TimeChild(state, {Runner(), Files().Path("full.MEM"), "--listing"}, 0);
+}
+void BM_RunNopJmpLoop(benchmark::State& state) {
+  TimeChild(state, {Runner(), Files().Path("nopjmp.MEM"), "--steps", Steps(), "--seed", "1"}, kLoopSteps);
+}
+void BM_RunMixedLoop(benchmark::State& state) {
+  TimeChild(state, {Runner(), Files().Path("mixed.MEM"), "--steps", Steps(), "--seed", "1"}, kLoopSteps);
+}
+BENCHMARK(BM_ListingOneInstruction)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ListingFullRandom64K)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RunNopJmpLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RunMixedLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The yardsticks, where they can be found.
+std::string OnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    start = end + 1;
+  }
+  return {};
+}
+
+// dz80 is given the bare file name (it does not take a directory in it) and exits with 0 even when
+// it fails, so its output file is the proof that it ran.
+void Dz80(benchmark::State& state, const std::string& name) {
+  std::error_code ignored;
+  fs::remove(Files().dir / (name + ".d85"), ignored);
+  TimeChild(state, {OnPath("dz80"), "-85", "-t", name + ".hex"}, 0);
+  if (!fs::exists(Files().dir / (name + ".d85"))) state.SkipWithError("dz80 wrote no listing");
+}
+void BM_Yardstick_Dz80One(benchmark::State& state) { Dz80(state, "one"); }
+void BM_Yardstick_Dz80Full(benchmark::State& state) { Dz80(state, "full"); }
+void BM_Yardstick_BareNopJmpLoop(benchmark::State& state) {
+  TimeChild(state, {BARE8080_PATH, Files().Path("nopjmp.hex"), Steps()}, kLoopSteps);
+}
+void BM_Yardstick_BareMixedLoop(benchmark::State& state) {
+  TimeChild(state, {BARE8080_PATH, Files().Path("mixed.hex"), Steps()}, kLoopSteps);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!OnPath("dz80").empty()) {
+    benchmark::RegisterBenchmark("BM_Yardstick_Dz80One", BM_Yardstick_Dz80One)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+    benchmark::RegisterBenchmark("BM_Yardstick_Dz80Full", BM_Yardstick_Dz80Full)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+  }
+  benchmark::RegisterBenchmark("BM_Yardstick_BareNopJmpLoop", BM_Yardstick_BareNopJmpLoop)
+      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("BM_Yardstick_BareMixedLoop", BM_Yardstick_BareMixedLoop)
+      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
