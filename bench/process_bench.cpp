@@ -9,6 +9,8 @@
 // Run with --benchmark_repetitions=7 --benchmark_report_aggregates_only=true for medians; set
 // I8085RUN to the path of another i8085run to time that one instead.
 #include <benchmark/benchmark.h>
+
+#include "programs.h"
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,21 +69,7 @@ struct Fixtures {
     for (auto& byte : full) byte = static_cast<std::uint8_t>(random());
     Write("full", full, "ROM:0000:FFFF\r\nTRAP:\r\nRST5.5:\r\nRST6.5:\r\nRST7.5:\r\n");
     Write("nopjmp", {0x00, 0x00, 0x00, 0xC3, 0x00, 0x00}, "ROM:0000:00FF\r\n");
-    Write("mixed",
-          {
-              0x21, 0x00, 0x80,  // lxi h,8000h
-              0x7E,              // loop: mov a,m
-              0x80,              // add b
-              0x34,              // inr m
-              0x77,              // mov m,a
-              0xA9,              // xra c
-              0x0C,              // inr c
-              0xF5,              // push psw
-              0xF1,              // pop psw
-              0x2C,              // inr l: stays within 8000h..80FFh
-              0xC3, 0x03, 0x00,  // jmp loop
-          },
-          "ROM:0000:00FF\r\nRAM:8000:FFFF\r\n");
+    Write("mixed", i8085::bench::kMixedLoop, "ROM:0000:00FF\r\nRAM:8000:FFFF\r\n");
   }
 
   void Write(const std::string& name, const std::vector<std::uint8_t>& image, const std::string& ranges) {

@@ -2,6 +2,8 @@
 // a full program load, and the two look-ups every step makes.
 #include <benchmark/benchmark.h>
 
+#include "programs.h"
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -41,19 +43,7 @@ const std::string& NopImage() {
 // A loop of register and memory instructions at 0000h, the rest of memory loaded data bytes.
 const std::string& MixedImage() {
   static const std::string path = [] {
-    std::vector<std::uint8_t> image = {
-        0x21, 0x00, 0x80,  // lxi h,8000h
-        0x7E,              // loop: mov a,m
-        0x80,              // add b
-        0x34,              // inr m
-        0x77,              // mov m,a
-        0xA9,              // xra c
-        0x0C,              // inr c
-        0xF5,              // push psw
-        0xF1,              // pop psw
-        0x2C,              // inr l: stays within 8000h..80FFh
-        0xC3, 0x03, 0x00,  // jmp loop
-    };
+    std::vector<std::uint8_t> image = kMixedLoop;
     for (std::size_t a = image.size(); a < 65536; ++a) image.push_back(static_cast<std::uint8_t>(a * 7));
     return HexFile(image, "i8085-bench-mixed.hex");
   }();
