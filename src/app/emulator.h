@@ -21,7 +21,6 @@
 #include "core/zeroed_storage.h"
 #include "loader/cell_texts.h"
 #include "loader/listing_lines.h"
-#include "loader/source_program.h"
 #include "project/project.h"
 
 namespace i8085 {
@@ -37,6 +36,8 @@ enum UiStateValue : int {
 
 // The kinds of range question: the word in the prompt and the form of the preset texts.
 enum class RangeKind { Rom, Ram, Port };
+
+class SourceProgram;
 
 // The opcodes whose memory operand the data window follows (FollowMemoryOperand).
 extern const std::array<bool, 256> kFollowedOpcode;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/emulator.h"
+#include "loader/source_program.h"
 #include "platform/file_io.h"
 #include "text/edited_lines.h"
 
