@@ -21,20 +21,12 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 from pathlib import Path
-
-# i8085run runs projects; each source is assembled and given a project of the default machine.
-# Once i8085run runs sources itself, set this to True and each source goes to it as it is.
-RUN_SOURCES_DIRECTLY = False
-
-# The default machine: ROM 0000h-7FFFh, RAM 8000h-FFFFh, ports 00h-FFh both ways.
-DEFAULT_MACHINE = "ROM:0000:7FFF\r\nRAM:8000:FFFF\r\nIO:00:FF\r\nEND\r\n"
 
 # How a run may end for the program to count as finished: at HLT, or waiting for more input.
 FINISHED = {"hlt", "input"}
 STOP_TEXTS = {"error": "zatrzymanie z błędem", "steps": "przekroczony limit kroków",
-              "break": "punkt zatrzymania", "load": "błąd ładowania"}
+              "break": "punkt zatrzymania", "load": "błędy w źródle"}
 
 
 def expected_outputs(texts):
@@ -59,34 +51,30 @@ def written(port_log):
     return [entry[2:4] for entry in port_log.split() if entry.startswith("O:")]
 
 
-def program_to_run(source, work, assembler):
-    """What i8085run is given for a source, or an error text when the source does not assemble."""
-    if RUN_SOURCES_DIRECTLY:
-        return source, None
-    hex_file = work / (source.stem + ".hex")
-    result = subprocess.run([assembler, "-o", str(hex_file), str(source)], capture_output=True, text=True)
-    if result.returncode != 0:
-        first = (result.stderr.strip().splitlines() or ["(brak opisu)"])[0]
-        return None, "błąd asemblacji: " + first
-    project = work / (source.stem + ".MEM")
-    project.write_bytes(f"HEX:{hex_file.name}\r\n{DEFAULT_MACHINE}".encode())
-    return project, None
+def stop_message(result):
+    """The stop's message on one line: a source's errors ("wiersz 4: ...") without the heading that
+    names the file, which the student's line already names."""
+    lines = result["message"].splitlines()
+    if result["stop"] == "load" and len(lines) > 1:
+        lines = lines[1:]
+    return "; ".join(lines)
 
 
-def grade(source, work, args, expected):
-    target, error = program_to_run(source, work, args.assembler)
-    if error:
-        return error
-    command = [args.runner, str(target), "--json", "--steps", str(args.steps), "--seed", "1"]
+def grade(source, args, expected):
+    # i8085run assembles the source and runs it on its default machine: ROM 0000h-7FFFh, RAM
+    # 8000h-FFFFh, ports 00h-FFh both ways.
+    command = [args.runner, "--json", "--steps", str(args.steps), "--seed", "1"]
     for text in args.input:
         command += ["--input", text]
+    command += ["--", str(source)]
     run = subprocess.run(command, capture_output=True, text=True)
     if not run.stdout.strip():
         return "nie dało się uruchomić: " + (run.stderr.strip() or f"kod wyjścia {run.returncode}")
     result = json.loads(run.stdout)
     if result["stop"] not in FINISHED:
         reason = STOP_TEXTS.get(result["stop"], result["stop"])
-        return f"źle: {reason}" + (f": {result['message']}" if result["message"] else "")
+        message = stop_message(result)
+        return f"źle: {reason}" + (f": {message}" if message else "")
     for port, want in sorted(expected.items()):
         got = written(result["ports"].get(port, ""))
         if got != want:
@@ -102,7 +90,7 @@ def main():
     parser.add_argument("--expect", action="append", required=True, metavar="PP=XX[,XX...]",
                         help="bajty, które program ma kolejno wysłać na port PP (szesnastkowo; można powtarzać)")
     parser.add_argument("--steps", type=int, default=100000, help="limit kroków (domyślnie 100000)")
-    parser.add_argument("--bin", type=Path, help="katalog z i8085run i i8085asm (domyślnie PATH)")
+    parser.add_argument("--bin", type=Path, help="katalog z i8085run (domyślnie PATH)")
     args = parser.parse_args()
     try:
         expected = expected_outputs(args.expect)
@@ -116,17 +104,15 @@ def main():
         return path
 
     args.runner = tool("i8085run")
-    args.assembler = None if RUN_SOURCES_DIRECTLY else tool("i8085asm")
     sources = sorted(args.folder.glob("*.asm"))
     if not sources:
         parser.error(f"w {args.folder} nie ma plików *.asm")
 
     all_right = True
-    with tempfile.TemporaryDirectory(prefix="i8085-grade-") as work:
-        for source in sources:
-            verdict = grade(source, Path(work), args, expected)
-            all_right = all_right and verdict == "dobrze"
-            print(f"{source.name}: {verdict}", flush=True)
+    for source in sources:
+        verdict = grade(source, args, expected)
+        all_right = all_right and verdict == "dobrze"
+        print(f"{source.name}: {verdict}", flush=True)
     return 0 if all_right else 1
 
 

@@ -37,6 +37,8 @@ enum UiStateValue : int {
 // The kinds of range question: the word in the prompt and the form of the preset texts.
 enum class RangeKind { Rom, Ram, Port };
 
+class SourceProgram;
+
 // The opcodes whose memory operand the data window follows (FollowMemoryOperand).
 extern const std::array<bool, 256> kFollowedOpcode;
 
@@ -94,6 +96,9 @@ class Emulator {
   bool CallQueueOverflowShown = false;
 
   ListingList Listing;   // one line per instruction and data cell, in address order
+  // The source the listing's program was assembled from; empty for a HEX program. A load that
+  // fails keeps it, as it keeps the listing.
+  std::shared_ptr<const SourceProgram> Source;
   TextList DataView;     // the data memory window
   TextList StackView;    // the stack window
   TextList ProjectList;  // the project editor's list
@@ -155,6 +160,12 @@ class Emulator {
   void TraceCode(std::uint16_t address, const std::string& label);
   void MarkLeftoverData();
   void LoadProgram(const std::string& fileName);
+  // Program load of an assembler source: the file assembled in memory and its bytes placed. Its
+  // errors are listed in one message and nothing is placed.
+  bool LoadSourceFile(const std::string& fileName);
+  // The source line that placed the first byte of the listing line ("suma.asm:12: add m"); empty
+  // when there is none.
+  std::string ListingLineSource(int index) const;
   void OpenHexButtonClick();
   void DisassembleFromHere();
   void FillListing();
@@ -168,6 +179,13 @@ class Emulator {
   std::optional<ProjectDescrRecT> ReadProjectRecord(const std::string& fileName);
   // Makes a project read from the file the open one.
   void UseProject(const std::string& fileName, ProjectDescrRecT project);
+  // The project a file opens (the open dialog, a drop): a project file read, or for a program (an
+  // assembler source or a HEX file) the default machine, once the program could be read. Empty,
+  // after the failure message, when the file cannot be read.
+  std::optional<ProjectDescrRecT> ReadProjectOrProgram(const std::string& fileName);
+  // Makes that project the open one. A program's project is named beside the program and unsaved,
+  // and the program is loaded at once.
+  void OpenProjectOrProgram(const std::string& fileName, ProjectDescrRecT project);
   void WriteProjectFile();
   void RefreshProjectList();
   void CreateProjectButtonClick();
@@ -324,6 +342,10 @@ class Emulator {
   // After the listing's lines were replaced or added to: nothing selected, the lines from
   // `firstNew` on indexed by their address, the window told.
   void ListingRefilled(std::size_t firstNew);
+  // A source loaded again keeps the breakpoints of its listing on their source lines: where they
+  // go, found before the listing is emptied, and setting them once the trace is done.
+  std::vector<std::uint16_t> BreakpointsAfterReload(const SourceProgram& reloaded) const;
+  void RestoreBreakpoints();
 
   void PairEditClick(Pair pair);
 
@@ -435,6 +457,8 @@ class Emulator {
   ZeroedPtr<std::array<std::uint32_t, kMemorySize>> listingLineOf_;
   // Cells whose Changed flag is set, so clearing them all costs only what was written.
   std::vector<std::uint16_t> changedCells_;
+  // Where a reloaded source's breakpoints go, from its placement until the end of its load.
+  std::vector<std::uint16_t> keptBreakpoints_;
 };
 
 }  // namespace i8085

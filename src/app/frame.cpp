@@ -14,18 +14,19 @@ void Emulator::FormCreate() {
 }
 
 // A drop replaces the open project, so it asks first about unsaved changes, as closing does; a file
-// that cannot be read changes nothing, free running included.
+// that cannot be read changes nothing, free running included. A program dropped on its own opens
+// as the open dialog opens it.
 void Emulator::ApplicationPropertiesDropFiles(const std::vector<std::string>& files) {
   if (files.empty()) return;
   RunTimerHold hold(*this);
   if (ProjectChanged && !ConfirmDiscardChanges()) return;
-  auto project = ReadProjectRecord(files.front());
+  auto project = ReadProjectOrProgram(files.front());
   if (!project) return;
   // A project read while the timer steps would leave free running going on in UiState 2, where
   // Pause is disabled: stop it first, as Pause does.
   if (Running) PauseButtonClick();
   ProjectChanged = false;  // the changes were given up above
-  UseProject(files.front(), std::move(*project));
+  OpenProjectOrProgram(files.front(), std::move(*project));
 }
 
 bool Emulator::FormCloseQuery() {

@@ -76,8 +76,9 @@ class Host {
   // The interrupt configuration dialog, its boxes ticked from and read back into `available`;
   // false (and `available` untouched) when given up.
   virtual bool AskInterruptConfig(std::array<bool, kInterruptSourceCount>& available) = 0;
-  // The open-file dialog with its file name preset to the pattern; empty when cancelled.
-  virtual std::optional<std::string> AskOpenFileName(const std::string& pattern) = 0;
+  // The open-file dialog offering the filters ("Projekt (*.mem)", ...), the first one chosen;
+  // empty when cancelled.
+  virtual std::optional<std::string> AskOpenFileName(const std::vector<std::string>& filters) = 0;
   // The text view window showing the lines; returns when it has been closed. Its save button calls
   // the Emulator's SaveContentButtonClick while it is open.
   virtual void ShowTextView(const std::vector<std::string>& lines) = 0;
@@ -118,7 +119,7 @@ class QuietHost : public Host {
   bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
   std::optional<ElementKind> AskElementKind() override { return std::nullopt; }
   bool AskInterruptConfig(std::array<bool, kInterruptSourceCount>&) override { return false; }
-  std::optional<std::string> AskOpenFileName(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> AskOpenFileName(const std::vector<std::string>&) override { return std::nullopt; }
   void ShowTextView(const std::vector<std::string>&) override {}
 };
 

@@ -89,7 +89,7 @@ CommandLine ParseRunCommandLine(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
-      if (!line.Options.ProjectFile.empty()) return fail("więcej niż jeden plik projektu: " + arg);
+      if (!line.Options.ProjectFile.empty()) return fail("więcej niż jeden plik projektu lub programu: " + arg);
       line.Options.ProjectFile = arg;
       continue;
     }
@@ -126,14 +126,18 @@ CommandLine ParseRunCommandLine(const std::vector<std::string>& args) {
     }
     if (auto error = TakeValue(option, value, line.Options)) return fail(std::move(*error));
   }
-  if (line.Options.ProjectFile.empty()) return fail("brak pliku projektu (opcje opisuje i8085run --help)");
+  if (line.Options.ProjectFile.empty()) return fail("brak pliku projektu ani programu (opcje opisuje i8085run --help)");
   return line;
 }
 
 std::string RunHelpText() {
   return "Użycie: i8085run [OPCJE] PROJEKT.MEM\n"
+         "       i8085run [OPCJE] PROGRAM.asm|PROGRAM.hex\n"
          "Uruchamia projekt emulatora i8085 bez okna: wczytuje projekt, ładuje jego program i wykonuje go\n"
          "jak praca ciągła, odpowiadając z opcji na pytania, które okno zadałoby użytkownikowi.\n"
+         "Sam program (źródło .asm, .a85, .s albo plik .hex) działa na maszynie domyślnej: ROM 0000-7FFF,\n"
+         "RAM 8000-FFFF, porty 00-FF w obie strony, przerwania TRAP, RST 5.5, RST 6.5 i RST 7.5.\n"
+         "Źródło jest asemblowane przy ładowaniu; jego błędy kończą pracę z kodem 1 (stop: load).\n"
          "\n"
          "Opcje:\n"
          "  --steps N             zatrzymaj po N krokach (domyślnie 1000000)\n"
@@ -156,8 +160,9 @@ std::string RunHelpText() {
          "Względna nazwa programu z wiersza HEX: projektu jest szukana obok pliku projektu,\n"
          "a gdy jej tam nie ma, w bieżącym katalogu.\n"
          "\n"
-         "Kod wyjścia: 0 HLT, 1 zatrzymanie z błędem, 2 błędne wywołanie albo plik, którego nie można\n"
-         "odczytać ani zapisać, 3 limit kroków, 4 zabrakło danych dla IN, 5 punkt zatrzymania.\n";
+         "Kod wyjścia: 0 HLT, 1 zatrzymanie z błędem albo błędy w źródle, 2 błędne wywołanie albo plik,\n"
+         "którego nie można odczytać ani zapisać, 3 limit kroków, 4 zabrakło danych dla IN,\n"
+         "5 punkt zatrzymania.\n";
 }
 
 }  // namespace i8085::cli

@@ -10,6 +10,7 @@
 #include "debug/run_controller.h"
 #include "loader/listing_text.h"
 #include "platform/file_io.h"
+#include "project/program_file.h"
 #include "project/program_path.h"
 #include "project/project.h"
 #include "text/number_text.h"
@@ -103,8 +104,21 @@ const char* StopName(StopReason reason) {
     case StopReason::Error: return "error";
     case StopReason::Steps: return "steps";
     case StopReason::Input: return "input";
+    case StopReason::Load: return "load";
   }
   return "";
+}
+
+int ExitStatus(StopReason reason) {
+  switch (reason) {
+    case StopReason::Hlt: return kExitHlt;
+    case StopReason::Break: return kExitBreak;
+    case StopReason::Error:
+    case StopReason::Load: return kExitError;
+    case StopReason::Steps: return kExitSteps;
+    case StopReason::Input: return kExitInput;
+  }
+  return kExitError;
 }
 
 nlohmann::ordered_json ResultJson(const Emulator& emu, const RunnerHost& host, const RunOptions& options,
@@ -191,14 +205,19 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     err << "i8085run: " << what << '\n';
     return kExitUsage;
   };
+  // A program given on its own (an assembler source or a HEX file) runs on the default machine, as
+  // the window opens it.
+  const bool programGiven = KindOfFile(options.ProjectFile) != FileKind::Project;
   // The files are looked at here first, so that a failure names the file and says why in one line;
   // the emulator then reads them as the window does.
-  const FileReadResult projectFile = ReadWholeFile(options.ProjectFile);
-  if (projectFile.Error != 0) return refuse(options.ProjectFile + ": " + FileErrorReason(projectFile.Error));
-  if (!HasProjectLine(projectFile.Content)) {
-    return refuse(options.ProjectFile +
-                  ": to nie jest plik projektu (nie ma w nim żadnego wiersza HEX:, ROM:, RAM:, IN:, OUT:, IO:, "
-                  "przerwania ani END)");
+  if (!programGiven) {
+    const FileReadResult projectFile = ReadWholeFile(options.ProjectFile);
+    if (projectFile.Error != 0) return refuse(options.ProjectFile + ": " + FileErrorReason(projectFile.Error));
+    if (!HasProjectLine(projectFile.Content)) {
+      return refuse(options.ProjectFile +
+                    ": to nie jest plik projektu (nie ma w nim żadnego wiersza HEX:, ROM:, RAM:, IN:, OUT:, IO:, "
+                    "przerwania ani END)");
+    }
   }
 
   RunnerHost host(options, err);
@@ -208,9 +227,13 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   emu.SetRandomSeed(options.Seed ? *options.Seed : std::random_device{}());
   emu.FormCreate();
 
-  emu.ProjectFileName = options.ProjectFile;
-  emu.ReadProjectFile(options.ProjectFile);
-  if (emu.UiState != UiProjectOpen) return kExitUsage;  // the message is on err already
+  if (programGiven) {
+    emu.UseProject(DefaultProjectFileName(options.ProjectFile), DefaultMachineProject(options.ProjectFile));
+  } else {
+    emu.ProjectFileName = options.ProjectFile;
+    emu.ReadProjectFile(options.ProjectFile);
+    if (emu.UiState != UiProjectOpen) return kExitUsage;  // the message is on err already
+  }
   for (const auto& [step, source] : options.Raises) {
     if (!emu.Project.Available(source)) {
       return refuse(std::string("--raise: projekt nie obsługuje przerwania ") + kSourceNames[static_cast<int>(source)]);
@@ -219,10 +242,24 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   if (emu.Project.HexFileName.empty()) {
     return refuse(options.ProjectFile + ": projekt nie podaje pliku programu (wiersz HEX: jest pusty)");
   }
-  const std::string program = ProgramFilePath(options.ProjectFile, emu.Project.HexFileName);
+  const std::string program = ProgramFilePath(emu.ProjectFileName, emu.Project.HexFileName);
   if (const int error = ReadWholeFile(program).Error; error != 0) return refuse(program + ": " + FileErrorReason(error));
+
+  const auto report = [&](StopReason stop, const std::string& message, std::uint64_t steps) {
+    const auto result = ResultJson(emu, host, options, stop, message, steps, run.Cycles().TStates());
+    if (options.Json) {
+      out << result.dump() << '\n';
+    } else {
+      PrintPlain(result, out);
+    }
+    return ExitStatus(stop);
+  };
   emu.OpenHexButtonClick();
-  if (!emu.ProgramLoaded) return kExitUsage;
+  if (!emu.ProgramLoaded) {
+    if (!IsSourceFileName(program)) return kExitUsage;  // the message is on err already
+    // The source did not assemble: the message that lists its errors is on err already.
+    return report(StopReason::Load, host.Messages.back(), 0);
+  }
 
   if (options.Listing) {
     // Formatted and written in pieces of some 64 KiB: a full 64 KiB program lists about 1.5 MB.
@@ -287,20 +324,7 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     run.StartFullSpeed(false);  // the question stopped free running; the traced code runs on
   }
 
-  const auto result = ResultJson(emu, host, options, stop, message, steps, run.Cycles().TStates());
-  if (options.Json) {
-    out << result.dump() << '\n';
-  } else {
-    PrintPlain(result, out);
-  }
-  switch (stop) {
-    case StopReason::Hlt: return kExitHlt;
-    case StopReason::Break: return kExitBreak;
-    case StopReason::Error: return kExitError;
-    case StopReason::Steps: return kExitSteps;
-    case StopReason::Input: return kExitInput;
-  }
-  return kExitError;
+  return report(stop, message, steps);
 }
 
 std::optional<std::uint16_t> ParseHexAddress(const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
-// The headless runner: reads a project, loads its program and runs it exactly like free running
-// without the timer, answering the questions a user would answer from options.
+// The headless runner: reads a project (or takes a program on its own, on the default machine),
+// loads its program and runs it exactly like free running without the timer, answering the
+// questions a user would answer from options.
 
 #include <cstdint>
 #include <map>
@@ -14,7 +15,7 @@
 namespace i8085::cli {
 
 struct RunOptions {
-  std::string ProjectFile;
+  std::string ProjectFile;  // a project, or a program: an assembler source or a HEX file
   std::uint64_t Steps = 1000000;
   std::map<std::uint8_t, std::vector<std::string>> Inputs;  // answers per port, as typed
   std::vector<std::pair<std::uint64_t, InterruptSource>> Raises;  // (1-based step, source)
@@ -29,7 +30,8 @@ struct RunOptions {
   bool Json = false;
 };
 
-enum class StopReason { Hlt, Break, Error, Steps, Input };
+// Load: the program is a source that did not assemble.
+enum class StopReason { Hlt, Break, Error, Steps, Input, Load };
 
 // Exit statuses of the runner.
 inline constexpr int kExitHlt = 0;

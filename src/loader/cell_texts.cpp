@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/opcode_table.h"
 #include "loader/listing_text.h"
 #include "text/number_text.h"
 
@@ -15,6 +16,7 @@ CellNote& CellTexts::Writable(std::uint16_t address) {
 void CellTexts::Clear() {
   if (notes_) std::memset(static_cast<void*>(notes_.get()), 0, sizeof(*notes_));
   named_.clear();
+  sourceNames_.clear();
 }
 
 void CellTexts::SetInstruction(std::uint16_t address, std::uint8_t opcode, std::uint8_t lo, std::uint8_t hi) {
@@ -43,6 +45,29 @@ void CellTexts::SetLabel(std::uint16_t address, std::string_view label) {
   }
 }
 
+void CellTexts::SetAddressLabel(std::uint16_t address) {
+  if (const std::string_view name = SourceName(address); !name.empty()) {
+    Writable(address).Label = LabelKind::Named;
+    named_[address] = name;
+    return;
+  }
+  Writable(address).Label = LabelKind::Address;
+}
+
+void CellTexts::SetSourceName(std::uint16_t address, std::string_view name) { sourceNames_[address] = name; }
+
+std::string_view CellTexts::SourceName(std::uint16_t address) const {
+  if (sourceNames_.empty()) return {};  // a HEX program: nothing to look up on the trace's path
+  const auto it = sourceNames_.find(address);
+  return it == sourceNames_.end() ? std::string_view() : std::string_view(it->second);
+}
+
+std::string_view CellTexts::OperandName(const CellNote& note) const {
+  if (sourceNames_.empty() || note.Form != TextForm::Instruction) return {};
+  if (OpcodeTable[note.Bytes[0]].Operand != OperandKind::Address) return {};
+  return SourceName(MakeWord(note.Bytes[1], note.Bytes[2]));
+}
+
 std::string_view CellTexts::NamedLabel(std::uint16_t address) const {
   if (Note(address).Label != LabelKind::Named) return {};
   return named_.at(address);
@@ -65,7 +90,7 @@ std::string CellTexts::CodeText(std::uint16_t address) const {
 
 std::string CellTexts::AsmText(std::uint16_t address) const {
   std::string text;
-  AppendAsmText(text, Note(address));
+  AppendAsmText(text, Note(address), OperandName(Note(address)));
   return text;
 }
 

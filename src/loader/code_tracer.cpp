@@ -1,36 +1,12 @@
 // The code tracer and program load: a static disassembler that follows jumps and calls from the
 // reset address and the interrupt vectors, telling instructions from data.
 #include "app/emulator.h"
+#include "loader/interrupt_vectors.h"
+#include "project/program_file.h"
 #include "project/program_path.h"
 #include "text/number_text.h"
 
 namespace i8085 {
-
-namespace {
-
-struct VectorEntry {
-  InterruptSource Source;
-  std::uint16_t Vector;
-  const char* Label;
-  const char* Warning;  // the sources are spelled RTS here, as the messages always were
-};
-
-constexpr std::array<VectorEntry, kInterruptSourceCount> kVectors = {{
-    {InterruptSource::TRAP, 0x24, "TRAP", "Brak obsługi przerwania typu TRAP"},
-    {InterruptSource::RST1, 0x08, "RST1", "Brak obsługi przerwania typu RTS 1"},
-    {InterruptSource::RST2, 0x10, "RST2", "Brak obsługi przerwania typu RTS 2"},
-    {InterruptSource::RST3, 0x18, "RST3", "Brak obsługi przerwania typu RTS 3"},
-    {InterruptSource::RST4, 0x20, "RST4", "Brak obsługi przerwania typu RTS 4"},
-    {InterruptSource::RST5, 0x28, "RST5", "Brak obsługi przerwania typu RTS 5"},
-    {InterruptSource::RST6, 0x30, "RST6", "Brak obsługi przerwania typu RTS 6"},
-    {InterruptSource::RST7, 0x38, "RST7", "Brak obsługi przerwania typu RTS 7"},
-    {InterruptSource::RST5_5, 0x2C, "RST5_5", "Brak obsługi przerwania typu RTS 5.5"},
-    {InterruptSource::RST6_5, 0x34, "RST6_5", "Brak obsługi przerwania typu RTS 6.5"},
-    {InterruptSource::RST7_5, 0x3C, "RST7_5", "Brak obsługi przerwania typu RTS 7.5"},
-    {InterruptSource::RSTV, 0x40, "RSTV", "Brak obsługi przerwania typu RTS V"},
-}};
-
-}  // namespace
 
 // Depth first: a branch target is traced completely, with every target found inside it, before the
 // trace goes on behind the branching instruction. Which stream claims a byte and which label a
@@ -95,7 +71,12 @@ void Emulator::LoadProgram(const std::string& fileName) {
   Memory.fill({.Value = 0xFF});
   Texts.Clear();
   changedCells_.clear();
-  if (!LoadHexFile(fileName)) return;
+  if (IsSourceFileName(fileName)) {
+    if (!LoadSourceFile(fileName)) return;
+  } else {
+    if (!LoadHexFile(fileName)) return;
+    Source.reset();
+  }
 
   SetListingLines({});
   TraceCode(0x0000, AddressLabel(0x0000));
@@ -108,6 +89,7 @@ void Emulator::LoadProgram(const std::string& fileName) {
     }
   }
   MarkLeftoverData();
+  RestoreBreakpoints();
   ProgramLoaded = true;
   FillListing();
   ResetMachine();

@@ -52,9 +52,7 @@ void LoadHexText(std::string_view text, MemoryImage& memory) {
     if (type == 1) return;
     if (type != 0) continue;
     for (unsigned i = 0; i < count; ++i) {
-      ByteData& cell = memory[address];
-      cell.Value = static_cast<std::uint8_t>(record.Number(10 + 2 * i, 2));
-      cell.Kind = CellLoaded;
+      PlaceLoadedByte(memory, address, static_cast<std::uint8_t>(record.Number(10 + 2 * i, 2)));
       ++address;
     }
   }

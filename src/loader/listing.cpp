@@ -19,7 +19,9 @@ void Emulator::FillListing() {
   for (std::uint32_t a = 0; a < kMemorySize; ++a) {
     if (listed(a)) {
       const auto address = static_cast<std::uint16_t>(a);
-      Listing.Lines.AddCell(address, Texts.Note(address), Texts.NamedLabel(address), Memory[a].BreakPoint ? '*' : ' ');
+      const CellNote& note = Texts.Note(address);
+      Listing.Lines.AddCell(address, note, Texts.NamedLabel(address), Texts.OperandName(note),
+                            Memory[a].BreakPoint ? '*' : ' ');
     }
   }
   ListingRefilled(firstNew);

@@ -13,8 +13,10 @@ void ListingLines::AppendLine(std::string& out, std::size_t index) const {
     out += texts_[entry.Text];
     return;
   }
-  const std::string_view named = entry.Note.Label == LabelKind::Named ? std::string_view(texts_[entry.Text]) : "";
-  AppendListingLine(out, entry.Address, entry.Mark, entry.Note, named);
+  const bool hasNamed = entry.Note.Label == LabelKind::Named;
+  const std::string_view named = hasNamed ? std::string_view(texts_[entry.Text]) : "";
+  const std::string_view operandName = entry.HasOperandName ? std::string_view(texts_[entry.Text + hasNamed]) : "";
+  AppendListingLine(out, entry.Address, entry.Mark, entry.Note, named, operandName);
 }
 
 std::string ListingLines::operator[](std::size_t index) const {
@@ -64,17 +66,16 @@ void ListingLines::Clear() {
   texts_.clear();
 }
 
-void ListingLines::AddCell(std::uint16_t address, const CellNote& note, std::string_view named, char mark) {
-  Entry entry{address, mark, false, note, 0};
-  if (note.Label == LabelKind::Named) {
-    entry.Text = static_cast<std::uint32_t>(texts_.size());
-    texts_.emplace_back(named);
-  }
+void ListingLines::AddCell(std::uint16_t address, const CellNote& note, std::string_view named,
+                           std::string_view operandName, char mark) {
+  Entry entry{address, mark, false, !operandName.empty(), note, static_cast<std::uint32_t>(texts_.size())};
+  if (note.Label == LabelKind::Named) texts_.emplace_back(named);
+  if (entry.HasOperandName) texts_.emplace_back(operandName);
   entries_.push_back(entry);
 }
 
 void ListingLines::AddText(std::string text) {
-  entries_.push_back({0, ' ', true, {}, static_cast<std::uint32_t>(texts_.size())});
+  entries_.push_back({0, ' ', true, false, {}, static_cast<std::uint32_t>(texts_.size())});
   texts_.push_back(std::move(text));
 }
 

@@ -83,9 +83,11 @@ class ListingLines {
 
   void Clear();
   void Reserve(std::size_t lines) { entries_.reserve(lines); }
-  // The line of a listed cell, formatted from its note (and its label's name, for a named label),
-  // with its breakpoint mark.
-  void AddCell(std::uint16_t address, const CellNote& note, std::string_view named, char mark = ' ');
+  // The line of a listed cell, formatted from its note (and its label's name, for a named label,
+  // and the name its jump or call operand uses, when the source names the target), with its
+  // breakpoint mark.
+  void AddCell(std::uint16_t address, const CellNote& note, std::string_view named, std::string_view operandName = {},
+               char mark = ' ');
   void AddText(std::string text);
 
  private:
@@ -93,8 +95,11 @@ class ListingLines {
     std::uint16_t Address;
     char Mark;            // ' ' or '*'; unused for a text line
     bool IsText;
+    bool HasOperandName;
     CellNote Note;
-    std::uint32_t Text;   // a text line's text, or a named label's name: its index in texts_
+    // The index in texts_ of a text line's text; of a cell line's named label's name, followed by
+    // its operand's name, as far as the line has them.
+    std::uint32_t Text;
   };
 
   std::optional<std::uint16_t> TextAddress(const Entry& entry) const;

@@ -73,7 +73,9 @@ char* PutCode(char* p, const CellNote& note) {
   return p + (6 - 2 * length);
 }
 
-char* PutAsm(char* p, const CellNote& note) {
+// A code address operand named by the source is left out here: a name may be of any length, so
+// the caller appends it (`operandName` says whether there is one).
+char* PutAsm(char* p, const CellNote& note, bool operandName) {
   const std::uint8_t lo = note.Bytes[1], hi = note.Bytes[2];
   if (note.Form == TextForm::Data) {
     const std::uint8_t v = note.Bytes[0];
@@ -109,6 +111,7 @@ char* PutAsm(char* p, const CellNote& note) {
       p = PutDecimal(p, word, 5);
       break;
     case OperandKind::Address:
+      if (operandName) break;
       *p++ = 'L';
       p = PutHexWord(p, word);
       break;
@@ -127,9 +130,10 @@ void AppendCodeText(std::string& out, const CellNote& note) {
   Append(out, text, PutCode(text, note));
 }
 
-void AppendAsmText(std::string& out, const CellNote& note) {
+void AppendAsmText(std::string& out, const CellNote& note, std::string_view operandName) {
   char text[kLineBuffer];
-  Append(out, text, PutAsm(text, note));
+  Append(out, text, PutAsm(text, note, !operandName.empty()));
+  out += operandName;
 }
 
 void AppendLabelColumn(std::string& out, std::uint16_t address, LabelKind label, std::string_view named) {
@@ -152,7 +156,7 @@ void AppendLabelColumn(std::string& out, std::uint16_t address, LabelKind label,
 }
 
 void AppendListingLine(std::string& out, std::uint16_t address, char mark, const CellNote& note,
-                       std::string_view named) {
+                       std::string_view named, std::string_view operandName) {
   char text[kLineBuffer];
   char* p = PutHexWord(text, address);
   *p++ = ' ';
@@ -172,12 +176,14 @@ void AppendListingLine(std::string& out, std::uint16_t address, char mark, const
     std::memset(p, ' ', 7);
     p += 7;
   }
-  Append(out, text, PutAsm(p, note));
+  Append(out, text, PutAsm(p, note, !operandName.empty()));
+  out += operandName;
 }
 
-std::string ListingLine(std::uint16_t address, const CellNote& note, std::string_view named) {
+std::string ListingLine(std::uint16_t address, const CellNote& note, std::string_view named,
+                        std::string_view operandName) {
   std::string line;
-  AppendListingLine(line, address, ' ', note, named);
+  AppendListingLine(line, address, ' ', note, named, operandName);
   return line;
 }
 
@@ -202,7 +208,8 @@ std::optional<std::uint16_t> NamedTarget(const ByteData& cell, const CellNote& n
 // An instruction that runs across FFFFh: an assembler source cannot write it as one, since the
 // assembler refuses to wrap past the end of memory. Its bytes go out as data (after the label
 // column), the instruction as a comment, and the bytes past FFFFh at 0000h.
-void AppendWrappedInstruction(std::string& out, std::uint32_t address, const CellNote& note) {
+void AppendWrappedInstruction(std::string& out, std::uint32_t address, const CellNote& note,
+                              std::string_view operandName) {
   std::string top = ".defb ";
   std::string wrapped = "       .org 00000h\r\n       .defb ";
   char text[kLineBuffer];
@@ -215,7 +222,7 @@ void AppendWrappedInstruction(std::string& out, std::uint32_t address, const Cel
   }
   out += top;
   out += "  ; ";
-  AppendAsmText(out, note);
+  AppendAsmText(out, note, operandName);
   out += "\r\n";
   out += wrapped;
   out += "\r\n";
@@ -256,9 +263,9 @@ std::string ListingFileText(const MemoryImage& memory, const CellTexts& texts) {
       expected = a + ListedLength(note);
       labelColumn(address);
       if (expected > kMemorySize) {
-        AppendWrappedInstruction(out, a, note);
+        AppendWrappedInstruction(out, a, note, texts.OperandName(note));
       } else {
-        AppendAsmText(out, note);
+        AppendAsmText(out, note, texts.OperandName(note));
         out += "\r\n";
       }
     } else if (cell.Kind == CellEmpty) {
@@ -276,13 +283,18 @@ std::string ListingFileText(const MemoryImage& memory, const CellTexts& texts) {
       Append(out, text, PutText(PutHexWord(p, address), "h\r\n"));
     }
   }
-  // A jump traced before an interrupt vector names its target "L" + address; the vector's own trace
-  // then renames the cell (TRAP, RST5_5, ...). The name the jump uses is defined too.
+  // A jump traced before an interrupt vector names its target "L" + address (or the source's name
+  // for it); the vector's own trace then renames the cell (TRAP, RST5_5, ...). The name the jump
+  // uses is defined too.
   std::vector<bool> renamed(kMemorySize, false);
   for (std::uint32_t a = 0; a < kMemorySize; ++a) {
     const auto address = static_cast<std::uint16_t>(a);
-    if (const auto target = NamedTarget(memory[a], texts.Note(address));
-        target && texts.Note(*target).Label != LabelKind::Address) {
+    const auto target = NamedTarget(memory[a], texts.Note(address));
+    if (!target) continue;
+    const CellNote& note = texts.Note(*target);
+    const std::string_view sourceName = texts.SourceName(*target);
+    if (sourceName.empty() ? note.Label != LabelKind::Address
+                           : note.Label != LabelKind::Named || texts.NamedLabel(*target) != sourceName) {
       renamed[*target] = true;
     }
   }
@@ -290,8 +302,13 @@ std::string ListingFileText(const MemoryImage& memory, const CellTexts& texts) {
     if (renamed[a]) {
       const auto address = static_cast<std::uint16_t>(a);
       char text[kLineBuffer];
-      text[0] = 'L';
-      char* p = PutHexWord(text + 1, address);
+      char* p = text;
+      if (const std::string_view sourceName = texts.SourceName(address); sourceName.empty()) {
+        *p++ = 'L';
+        p = PutHexWord(p, address);
+      } else {
+        out += sourceName;
+      }
       p = PutText(p, ": .equ 0");
       Append(out, text, PutText(PutHexWord(p, address), "h\r\n"));
     }

@@ -17,15 +17,17 @@ namespace i8085 {
 // CodeText: the instruction's bytes or the data byte in hex, padded with spaces to 6 characters;
 // nothing for a cell without texts.
 void AppendCodeText(std::string& out, const CellNote& note);
-// AsmText: mnemonic and operand text, or the data directive; nothing for a cell without texts.
-void AppendAsmText(std::string& out, const CellNote& note);
+// AsmText: mnemonic and operand text, or the data directive; nothing for a cell without texts. A
+// code address operand is "L" + the address, or `operandName` when the source names the address.
+void AppendAsmText(std::string& out, const CellNote& note, std::string_view operandName = {});
 // LabelColumn: seven spaces without a label, otherwise the label followed by ": ". A named label's
 // text is `named`; an address label is "L" + the address.
 void AppendLabelColumn(std::string& out, std::uint16_t address, LabelKind label, std::string_view named);
 // "AAAA", a space, the breakpoint mark, CodeText, a space, the label column, AsmText.
 void AppendListingLine(std::string& out, std::uint16_t address, char mark, const CellNote& note,
-                       std::string_view named);
-std::string ListingLine(std::uint16_t address, const CellNote& note, std::string_view named = {});
+                       std::string_view named, std::string_view operandName = {});
+std::string ListingLine(std::uint16_t address, const CellNote& note, std::string_view named = {},
+                        std::string_view operandName = {});
 
 // The listing as an assembler source, CR LF line ends.
 std::string ListingFileText(const MemoryImage& memory, const CellTexts& texts);

@@ -325,12 +325,6 @@ void Emulator::CloseProjectButtonClick() {
   SetUiState(UiNoProject);
 }
 
-void Emulator::OpenProjectButtonClick() {
-  const auto name = host_.AskOpenFileName("*.mem");
-  if (!name) return;
-  ReadProjectFile(*name);
-}
-
 void Emulator::SaveProjectButtonClick() { WriteProjectFile(); }
 
 }  // namespace i8085

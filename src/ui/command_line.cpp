@@ -10,9 +10,10 @@ namespace i8085::ui {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Użycie: i8085emu [PLIK.MEM]\n"
-    "Emulator procesora Intel 8085 do nauki. Z nazwą pliku otwiera ten projekt, tak jak\n"
-    "upuszczenie pliku na okno.\n"
+    "Użycie: i8085emu [PLIK]\n"
+    "Emulator procesora Intel 8085 do nauki. Z nazwą pliku otwiera go tak jak upuszczenie pliku\n"
+    "na okno: projekt (.MEM) albo sam program, źródło (.asm, .a85, .s) lub plik .hex, który\n"
+    "dostaje projekt maszyny domyślnej i od razu jest ładowany.\n"
     "\n"
     "  -h, --help   ten opis\n"
     "  --version    wersja programu\n";

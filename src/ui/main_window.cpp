@@ -522,12 +522,13 @@ bool TI8085EmulForm::AskInterruptConfig(std::array<bool, kInterruptSourceCount>&
   return true;
 }
 
-std::optional<std::string> TI8085EmulForm::AskOpenFileName(const std::string& pattern) {
+std::optional<std::string> TI8085EmulForm::AskOpenFileName(const std::vector<std::string>& filters) {
   QFileDialog dialog(this);
   dialog.setObjectName("OpenProjectDialog");
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilter(Text(pattern));
-  dialog.selectFile(Text(pattern));
+  QStringList names;
+  for (const auto& filter : filters) names << Text(filter);
+  dialog.setNameFilters(names);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
 }

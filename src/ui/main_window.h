@@ -59,7 +59,7 @@ class TI8085EmulForm : public QWidget, public Host {
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& text) override;
   std::optional<ElementKind> AskElementKind() override;
   bool AskInterruptConfig(std::array<bool, kInterruptSourceCount>& available) override;
-  std::optional<std::string> AskOpenFileName(const std::string& pattern) override;
+  std::optional<std::string> AskOpenFileName(const std::vector<std::string>& filters) override;
   void ShowTextView(const std::vector<std::string>& lines) override;
 
   // Controls by their names.

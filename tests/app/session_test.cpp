@@ -94,7 +94,7 @@ TEST_F(SessionTest, CreateSaveReopenLoadStepRunPauseReset) {
   EXPECT_TRUE(emu.ProjectList.Lines.empty());
   ExpectButtons("1100000000000");
 
-  host.ExpectOpenFile("*.mem", projectPath);
+  host.ExpectOpenFile(kOpenDialogFilters, projectPath);
   emu.OpenProjectButtonClick();
   EXPECT_EQ(emu.ProjectList.Lines, projectLines);
   EXPECT_EQ(emu.UiState, UiProjectOpen);

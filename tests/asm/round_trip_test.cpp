@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -145,6 +146,136 @@ TEST_F(ListingRoundTrip, RandomPrograms) {
     Load(segments);
     ExpectListingReassembles();
     if (HasFailure()) break;  // one seed's report is enough to work from
+  }
+}
+
+// ---------------------------------------------------------------- source programs
+
+// A source program's listing names cells and jump targets by the source's labels. Names that
+// also are mnemonics or directives, that read as another address's "L" label or as a vector's
+// label, labels on unloaded addresses and inside instructions, and vectors renamed by their trace.
+TEST_F(ListingRoundTrip, SourceLabelsWithAwkwardNames) {
+  for (auto source : {InterruptSource::TRAP, InterruptSource::RST5_5, InterruptSource::RST7_5}) {
+    emu.Project.IntAvailable[static_cast<std::size_t>(source)] = true;
+  }
+  LoadSourceProgram(
+      "        org 0\n"
+      "start:  call mov\n"
+      "        call db\n"
+      "        call 0003h        ; the next call, which the listing labels L0003\n"
+      "        call 000Ah        ; the middle of a call\n"
+      "        call l0003\n"
+      "        call 0024h\n"
+      "        call rst5_5\n"
+      "        call 0021h        ; the address 'equ' names\n"
+      "        call end\n"
+      "        jmp bufor\n"
+      "mov:    ret\n"
+      "db:     nop\n"
+      "end:    ret\n"
+      "equ:    ret\n"
+      "l0003:  ret\n"
+      "rst5_5: ret\n"
+      "        org 0024h\n"
+      "trap:   jmp start\n"
+      "        org 002Ch\n"
+      "inny:   jmp start\n"
+      "        org 0100h\n"
+      "bufor:  ds 4\n"
+      "koniec:\n");
+  ASSERT_TRUE(emu.ProgramLoaded) << ::testing::PrintToString(host.Messages);
+  EXPECT_EQ(emu.AsmText(0x0000), "call mov");
+  EXPECT_EQ(emu.AsmText(0x001B), "jmp bufor");
+  ExpectListingReassembles();
+}
+
+// Random sources: labelled jumps and calls among random bytes, in blocks at random places, some
+// labels on reserved (unloaded) space, some named like the listing's own labels.
+TEST_F(ListingRoundTrip, RandomSourcePrograms) {
+  static const char* const kBranches[] = {"jmp", "call", "jnz", "jc", "cz", "cpe", "jm", "cnc"};
+  static const char* const kAwkward[] = {"trap", "rst7_5", "l0010", "L0100", "mov", "db", "end", "org", "nop",
+                                         "equ", "set", "rstv", "_", "x1"};
+  for (std::uint32_t seed = 1; seed <= 150; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    auto below = [&rng](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+
+    // Statements first, with the labels they define; the branches name labels once all are known.
+    struct Statement {
+      std::string label;
+      std::string text;  // "" for a branch, whose target comes later
+      std::string branch;
+    };
+    std::vector<std::pair<std::uint32_t, std::vector<Statement>>> blocks;
+    std::vector<std::string> labels;
+    int next = 0;
+    auto newLabel = [&]() {
+      std::string name = below(4) == 0 ? std::string(kAwkward[below(std::size(kAwkward))]) : "";
+      if (name.empty() || std::find(labels.begin(), labels.end(), name) != labels.end()) {
+        name = "n" + std::to_string(next++);
+      }
+      labels.push_back(name);
+      return name;
+    };
+    const std::uint32_t count = 1 + below(3);
+    for (std::uint32_t b = 0; b < count; ++b) {
+      const std::uint32_t origin = b == 0 ? (below(2) == 0 ? 0 : 0x24) : (below(2) == 0 ? 0x100 * b : 0xF000 + 0x200 * b);
+      std::vector<Statement> statements;
+      std::uint32_t size = 0;
+      const std::uint32_t limit = 40 + below(120);
+      while (size < limit) {
+        Statement s;
+        if (below(3) == 0) s.label = newLabel();
+        switch (below(6)) {
+          case 0:
+          case 1:
+            s.branch = kBranches[below(std::size(kBranches))];
+            size += 3;
+            break;
+          case 2:
+            s.text = "ds " + std::to_string(1 + below(4));
+            size += 4;
+            break;
+          default: {
+            s.text = "db ";
+            const std::uint32_t n = 1 + below(4);
+            for (std::uint32_t i = 0; i < n; ++i) s.text += (i ? "," : "") + std::to_string(below(256));
+            size += n;
+            break;
+          }
+        }
+        statements.push_back(std::move(s));
+      }
+      blocks.emplace_back(origin, std::move(statements));
+    }
+    std::string source;
+    for (const auto& [origin, statements] : blocks) {
+      source += "        org " + std::to_string(origin) + "\n";
+      for (const Statement& s : statements) {
+        if (!s.label.empty()) source += s.label + ":\n";
+        std::string text = s.text;
+        if (!s.branch.empty()) {
+          // A label, or now and then an address: a vector, or the middle of something.
+          // ("jmp equ" reads as a constant named jmp, so those two are reached by address.)
+          std::string target = labels.empty() ? "" : labels[below(static_cast<std::uint32_t>(labels.size()))];
+          if (target.empty() || target == "equ" || target == "set" || below(5) == 0) {
+            target = std::to_string(below(2) == 0 ? 0x24 : origin + below(40));
+          }
+          text = s.branch + " " + target;
+        }
+        source += "        " + text + "\n";
+      }
+    }
+    for (auto& available : emu.Project.IntAvailable) available = below(2) == 0;
+
+    LoadSourceProgram(source);
+    ASSERT_TRUE(emu.ProgramLoaded) << ::testing::PrintToString(host.Messages) << source;
+    host.ClearRecords();
+    ExpectListingReassembles();
+    if (HasFailure()) {
+      ADD_FAILURE() << source;
+      break;
+    }
   }
 }
 

@@ -53,8 +53,8 @@ TEST(RunCommandLine, HelpAndVersionWinOverEverythingAfterThem) {
 
 TEST(RunCommandLine, EachWrongCallHasItsOwnOneLineMessage) {
   const std::pair<Args, std::string> cases[] = {
-      {{}, "brak pliku projektu (opcje opisuje i8085run --help)"},
-      {{"a.MEM", "b.MEM"}, "więcej niż jeden plik projektu: b.MEM"},
+      {{}, "brak pliku projektu ani programu (opcje opisuje i8085run --help)"},
+      {{"a.MEM", "b.MEM"}, "więcej niż jeden plik projektu lub programu: b.MEM"},
       {{"a.MEM", "--bogus"}, "nieznana opcja --bogus (opcje opisuje i8085run --help)"},
       {{"a.MEM", "-x=1"}, "nieznana opcja -x (opcje opisuje i8085run --help)"},
       {{"a.MEM", "--steps"}, "brak wartości po --steps"},

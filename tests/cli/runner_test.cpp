@@ -215,15 +215,17 @@ TEST_F(RunnerTest, UnusableProjectOrProgramIsExit2WithTheFileAndTheReason) {
   WriteFileBytes(dir.Path("nohex.MEM"), "HEX:none.hex\r\n" + kPlainMachine + "END\r\n");
   WriteFileBytes(dir.Path("dirhex.MEM"), "HEX:.\r\n" + kPlainMachine + "END\r\n");
   WriteFileBytes(dir.Path("nameless.MEM"), kPlainMachine + "END\r\n");
-  WriteFileBytes(dir.Path("prog.asm"), "start: hlt\n");
+  WriteFileBytes(dir.Path("prog.txt"), "start: hlt\n");
   const std::pair<std::string, std::string> cases[] = {
       {dir.Path("none.MEM"), dir.Path("none.MEM") + ": nie ma takiego pliku (ENOENT)"},
       {dir.Dir().string(), dir.Dir().string() + ": to jest katalog (EISDIR)"},
       {dir.Path("nohex.MEM"), dir.Path("none.hex") + ": nie ma takiego pliku (ENOENT)"},
       {dir.Path("dirhex.MEM"), dir.Path(".") + ": to jest katalog (EISDIR)"},
       {dir.Path("nameless.MEM"), dir.Path("nameless.MEM") + ": projekt nie podaje pliku programu (wiersz HEX: jest pusty)"},
-      {dir.Path("prog.asm"), dir.Path("prog.asm") + ": to nie jest plik projektu (nie ma w nim żadnego wiersza HEX:, "
+      {dir.Path("prog.txt"), dir.Path("prog.txt") + ": to nie jest plik projektu (nie ma w nim żadnego wiersza HEX:, "
                                                     "ROM:, RAM:, IN:, OUT:, IO:, przerwania ani END)"},
+      {dir.Path("none.asm"), dir.Path("none.asm") + ": nie ma takiego pliku (ENOENT)"},
+      {dir.Path("none.hex"), dir.Path("none.hex") + ": nie ma takiego pliku (ENOENT)"},
   };
   for (const auto& [project, message] : cases) {
     SCOPED_TRACE(project);
@@ -232,6 +234,60 @@ TEST_F(RunnerTest, UnusableProjectOrProgramIsExit2WithTheFileAndTheReason) {
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "i8085run: " + message + "\n");
   }
+}
+
+// ---------------------------------------------------------------- programs on their own
+
+const Strings kMissingHandlers = {"Brak obsługi przerwania typu TRAP", "Brak obsługi przerwania typu RTS 5.5",
+                                  "Brak obsługi przerwania typu RTS 6.5", "Brak obsługi przerwania typu RTS 7.5"};
+
+// A source or a HEX file runs on the default machine: its ports 00h..FFh both ways, RAM from
+// 8000h, TRAP and RST 5.5, 6.5 and 7.5 wired (their empty vectors warned about).
+TEST_F(RunnerTest, ProgramOnItsOwnRunsOnTheDefaultMachine) {
+  const std::vector<std::uint8_t> code = {0x3E, 0x2A,         // mvi a,2Ah
+                                          0x32, 0x00, 0x80,   // sta 8000h
+                                          0xD3, 0xFF,         // out 0FFh
+                                          0x76};              // hlt
+  WriteFileBytes(dir.Path("prog.hex"), HexProgram({{0x0000, code}}));
+  WriteFileBytes(dir.Path("prog.asm"), "        mvi a,42\n        sta 8000h\n        out 0FFh\n        hlt\n");
+  for (const char* program : {"prog.hex", "prog.asm"}) {
+    SCOPED_TRACE(program);
+    const auto run = RunJson({.ProjectFile = dir.Path(program), .Raises = {{1, InterruptSource::RST7_5}},
+                              .Dumps = {{0x8000, 0x8000}}});
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_EQ(run.Result["stop"], "hlt");
+    EXPECT_EQ(run.Result["ports"], (json{{"FF", "O:2A[*] "}}));
+    EXPECT_EQ(run.Result["memory"], (json{{"8000", "2A"}}));
+    Strings messages = kMissingHandlers;
+    messages.push_back(kHltMessage);
+    EXPECT_EQ(run.Result["messages"], json(messages));
+    EXPECT_EQ(run.Result["interrupts"]["pending"], json(Strings{"RST7_5"}));  // masked since the reset
+  }
+  // RST 1 is not wired.
+  const auto refused = RunJson({.ProjectFile = dir.Path("prog.asm"), .Raises = {{1, InterruptSource::RST1}}});
+  EXPECT_EQ(refused.Exit, 2);
+  EXPECT_EQ(refused.Err, "i8085run: --raise: projekt nie obsługuje przerwania RST1\n");
+}
+
+// A source that does not assemble: the window's message on stderr and in the result, stop "load",
+// exit 1, nothing run.
+TEST_F(RunnerTest, SourceErrorsStopTheLoad) {
+  const std::string source = dir.Path("zle.asm");
+  WriteFileBytes(source, "        mvi a,5\n        jmp nigdzie\n");
+  const std::string message = "Błędy w pliku źródłowym zle.asm\r\nwiersz 2: niezdefiniowana etykieta 'nigdzie'";
+  const auto run = RunJson({.ProjectFile = source});
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_EQ(run.Result["stop"], "load");
+  EXPECT_EQ(run.Result["message"], message);
+  EXPECT_EQ(run.Result["steps"], 0);
+  EXPECT_EQ(run.Result["messages"], json(Strings{message}));
+  EXPECT_EQ(run.Err, message + "\n");
+
+  // Named by a project's HEX: line, and asked for its listing, the same.
+  WriteFileBytes(dir.Path("zle.MEM"), "HEX:zle.asm\r\n" + kPlainMachine + "END\r\n");
+  const auto listing = RunCaptured({.ProjectFile = dir.Path("zle.MEM"), .Listing = true});
+  EXPECT_EQ(listing.Exit, 1);
+  EXPECT_EQ(listing.Out.rfind("stop: load\nmessage: " + message + "\n", 0), 0u) << listing.Out;
 }
 
 // ---------------------------------------------------------------- ports
@@ -585,6 +641,17 @@ TEST_F(ListingOptionTest, SaveListingWritesWhatThePopupCommandWrites) {
   const auto failed = RunCaptured({.ProjectFile = project, .SaveListing = nowhere});
   EXPECT_EQ(failed.Exit, 2);
   EXPECT_EQ(failed.Err, "i8085run: " + nowhere + ": nie można zapisać pliku: nie ma takiego katalogu (ENOENT)\n");
+}
+
+// A source's listing names what the source names, as the window's does.
+TEST_F(ListingOptionTest, ListingOfASourceUsesItsLabels) {
+  WriteFileBytes(dir.Path("petla.asm"), "start:  dcr a\n        jnz start\n        hlt\n");
+  const auto run = RunCaptured({.ProjectFile = dir.Path("petla.asm"), .Listing = true});
+  EXPECT_EQ(run.Exit, 0);
+  EXPECT_EQ(run.Out,
+            "0000  3D     start: dcr a\n"
+            "0001  C20000        jnz start\n"
+            "0004  76            hlt\n");
 }
 
 // ---------------------------------------------------------------- option texts

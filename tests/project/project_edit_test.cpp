@@ -741,7 +741,7 @@ TEST_F(ProjectEditTest, OpenReadsTheChosenFile) {
   const std::string path = dir.Path("chosen.MEM");
   WriteFileBytes(path, "HEX:a.hex\r\nROM:0000:0FFF\r\nOUT:10:1F\r\nEND\r\n");
   emu.SetUiState(UiNoProject);
-  host.ExpectOpenFile("*.mem", path);
+  host.ExpectOpenFile(kOpenDialogFilters, path);
   emu.OpenProjectButtonClick();
   EXPECT_EQ(emu.ProjectFileName, path);
   EXPECT_EQ(emu.ProjectList.Lines, (Lines{"HEX:a.hex", "ROM.1: od 0000 do 0FFF", "Porty wyjścia:", "OUT.1: od 10 do 1F"}));
@@ -753,11 +753,11 @@ TEST_F(ProjectEditTest, OpenCancelledChangesNothing) {
   emu.SetUiState(UiNoProject);
   emu.ProjectFileName = "kept.MEM";
   host.ClearRecords();
-  host.ExpectOpenFile("*.mem", std::nullopt);
+  host.ExpectOpenFile(kOpenDialogFilters, std::nullopt);
   emu.OpenProjectButtonClick();
   EXPECT_EQ(emu.ProjectFileName, "kept.MEM");
   EXPECT_EQ(emu.UiState, UiNoProject);
-  EXPECT_EQ(host.Events, Lines{"OpenFile *.mem"});
+  EXPECT_EQ(host.Events, Lines{"OpenFile Projekt (*.mem);;Źródło (*.asm *.a85 *.s);;Program (*.hex)"});
 }
 
 TEST_F(ProjectEditTest, SaveWritesTheEditedProject) {

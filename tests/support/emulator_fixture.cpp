@@ -74,6 +74,14 @@ void EmulatorTest::LoadHexProgram(const std::string& hexText) {
   emu.LoadProgram(path);
 }
 
+void EmulatorTest::LoadSourceProgram(const std::string& sourceText, const std::string& name) {
+  if (!programDir_) programDir_ = std::make_unique<TempDir>();
+  const std::string path = programDir_->Path(name);
+  WriteFileBytes(path, sourceText);
+  emu.Project.HexFileName = path;
+  emu.LoadProgram(path);
+}
+
 void EmulatorTest::Load(const std::vector<Block>& blocks) {
   std::string text;
   for (const Block& block : blocks) text += HexRecords(block.address, block.bytes);

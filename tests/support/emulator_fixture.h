@@ -52,6 +52,8 @@ class EmulatorTest : public ::testing::Test {
   // Writes the HEX text to a scratch file, names it in the project and loads it as program load
   // does (the project's ranges and interrupt sources apply).
   void LoadHexProgram(const std::string& hexText);
+  // The same for an assembler source, written under the name (edited in place when loaded again).
+  void LoadSourceProgram(const std::string& sourceText, const std::string& name = "program.asm");
   // Program load of inline bytes placed in blocks.
   struct Block {
     std::uint16_t address;

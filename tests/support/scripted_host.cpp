@@ -37,8 +37,8 @@ void ScriptedHost::ExpectElementKind(std::optional<ElementKind> answer) { answer
 void ScriptedHost::ExpectInterruptConfig(std::optional<std::array<bool, kInterruptSourceCount>> answer) {
   answers_.emplace_back(InterruptConfig{answer});
 }
-void ScriptedHost::ExpectOpenFile(std::string pattern, std::optional<std::string> answer) {
-  answers_.emplace_back(OpenFile{std::move(pattern), std::move(answer)});
+void ScriptedHost::ExpectOpenFile(std::vector<std::string> filters, std::optional<std::string> answer) {
+  answers_.emplace_back(OpenFile{std::move(filters), std::move(answer)});
 }
 void ScriptedHost::ExpectTextView(std::function<void(const std::vector<std::string>&)> whileShown) {
   answers_.emplace_back(TextView{std::move(whileShown)});
@@ -169,12 +169,14 @@ bool ScriptedHost::AskInterruptConfig(std::array<bool, kInterruptSourceCount>& a
   return true;
 }
 
-std::optional<std::string> ScriptedHost::AskOpenFileName(const std::string& pattern) {
+std::optional<std::string> ScriptedHost::AskOpenFileName(const std::vector<std::string>& filters) {
   ModalOpens();
-  Events.push_back("OpenFile " + pattern);
-  const auto answer = Next<OpenFile>("open file " + pattern);
+  std::string joined;
+  for (const auto& filter : filters) joined += (joined.empty() ? "" : ";;") + filter;
+  Events.push_back("OpenFile " + joined);
+  const auto answer = Next<OpenFile>("open file " + joined);
   if (!answer) return std::nullopt;
-  EXPECT_EQ(answer->Pattern, pattern);
+  EXPECT_EQ(answer->Filters, filters);
   return answer->Answer;
 }
 

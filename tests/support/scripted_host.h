@@ -32,7 +32,8 @@ class ScriptedHost : public Host {
                    std::function<void()> whileShown = {});
   void ExpectElementKind(std::optional<ElementKind> answer);
   void ExpectInterruptConfig(std::optional<std::array<bool, kInterruptSourceCount>> answer);
-  void ExpectOpenFile(std::string pattern, std::optional<std::string> answer);
+  // `filters`: those the dialog must offer, in order.
+  void ExpectOpenFile(std::vector<std::string> filters, std::optional<std::string> answer);
   // `whileShown` runs while the window is open (e.g. pressing its save button).
   void ExpectTextView(std::function<void(const std::vector<std::string>&)> whileShown = {});
   bool AllAnswered() const { return answers_.empty(); }
@@ -78,7 +79,7 @@ class ScriptedHost : public Host {
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& text) override;
   std::optional<ElementKind> AskElementKind() override;
   bool AskInterruptConfig(std::array<bool, kInterruptSourceCount>& available) override;
-  std::optional<std::string> AskOpenFileName(const std::string& pattern) override;
+  std::optional<std::string> AskOpenFileName(const std::vector<std::string>& filters) override;
   void ShowTextView(const std::vector<std::string>& lines) override;
 
  private:
@@ -90,7 +91,7 @@ class ScriptedHost : public Host {
   };
   struct Kind { std::optional<ElementKind> Answer; };
   struct InterruptConfig { std::optional<std::array<bool, kInterruptSourceCount>> Answer; };
-  struct OpenFile { std::string Pattern; std::optional<std::string> Answer; };
+  struct OpenFile { std::vector<std::string> Filters; std::optional<std::string> Answer; };
   struct TextView { std::function<void(const std::vector<std::string>&)> WhileShown; };
   using Answer = std::variant<YesNo, Input, Kind, InterruptConfig, OpenFile, TextView>;
 
@@ -103,6 +104,10 @@ class ScriptedHost : public Host {
   const Emulator* emulator_ = nullptr;
   std::deque<Answer> answers_;
 };
+
+// The filters the open dialog offers.
+inline const std::vector<std::string> kOpenDialogFilters = {"Projekt (*.mem)", "Źródło (*.asm *.a85 *.s)",
+                                                            "Program (*.hex)"};
 
 const char* ListName(ListId list);
 const char* RegName(Reg reg);

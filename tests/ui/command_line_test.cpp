@@ -38,8 +38,8 @@ TEST(EmuCommandLine, VersionAndHelpAreAnsweredAndNothingElseIs) {
   };
   const Case cases[] = {
       {{"i8085emu", "--version"}, 0, "i8085emu " I8085_VERSION "\n"},
-      {{"i8085emu", "p.MEM", "--help"}, 0, "Użycie: i8085emu [PLIK.MEM]\n"},
-      {{"i8085emu", "-h"}, 0, "Użycie: i8085emu [PLIK.MEM]\n"},
+      {{"i8085emu", "p.MEM", "--help"}, 0, "Użycie: i8085emu [PLIK]\n"},
+      {{"i8085emu", "-h"}, 0, "Użycie: i8085emu [PLIK]\n"},
       {{"i8085emu", "p.MEM"}, std::nullopt, ""},
       {{"i8085emu", "--", "--version"}, std::nullopt, ""},
   };
@@ -93,6 +93,34 @@ TEST(EmuCommandLine, TheFileOpensOnceTheWindowIsUp) {
   EXPECT_EQ(form.Emu().ProjectFileName, project);
   EXPECT_EQ(form.Emu().Project.HexFileName, "p.hex");
   EXPECT_FALSE(form.Emu().ProgramLoaded);
+  std::filesystem::remove_all(dir);
+}
+
+// A program named on the command line opens as a dropped one does: loaded at once, and each listing
+// line shows its source line as a tool tip.
+TEST(EmuCommandLine, ASourceOpensLoadedWithItsLinesAsToolTips) {
+  const auto dir = std::filesystem::temp_directory_path() / ("i8085-start-source-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string source = (dir / "suma.asm").string();
+  // Handlers at the default machine's four vectors, so the load warns of nothing.
+  std::ofstream(source) << "start:  mvi a,5\n        jmp start\n"
+                           "        org 24h\n        ret\n        org 2Ch\n        ret\n"
+                           "        org 34h\n        ret\n        org 3Ch\n        ret\n";
+
+  TI8085EmulForm form;
+  form.show();
+  OpenOnStart(form, {source});
+  QTest::qWait(20);
+  EXPECT_EQ(form.Emu().UiState, UiStopped);
+  EXPECT_EQ(form.Emu().ProjectFileName, (dir / "suma.MEM").string());
+  ASSERT_TRUE(form.Emu().ProgramLoaded);
+  const QAbstractItemModel* listing = form.List(ListId::Listing)->model();
+  EXPECT_EQ(listing->data(listing->index(0, 0)).toString(), "0000  3E05   start: mvi a,005h   ; 005");
+  EXPECT_EQ(listing->data(listing->index(0, 0), Qt::ToolTipRole).toString(), "suma.asm:1: start:  mvi a,5");
+  EXPECT_EQ(listing->data(listing->index(1, 0), Qt::ToolTipRole).toString(), "suma.asm:2: jmp start");
+  // The other lists have no tool tips.
+  const QAbstractItemModel* project = form.List(ListId::Project)->model();
+  EXPECT_FALSE(project->data(project->index(0, 0), Qt::ToolTipRole).isValid());
   std::filesystem::remove_all(dir);
 }
 
