@@ -507,7 +507,11 @@ void TI8085EmulForm::Terminate() {
 
 // ---------------------------------------------------------------- queries and dialogs
 
-FlagSet TI8085EmulForm::FetchFlagEdits() { return deferred_.Active() ? EditedFlags() : FlagBoxes(); }
+FlagSet TI8085EmulForm::FetchFlagEdits() {
+  if (!deferred_.Active()) return FlagBoxes();
+  // Asked at every step of a full-speed run: the common answer is made here.
+  return flagEdits_ == 0 ? emu_.State.Flags() : EditedFlags();
+}
 
 bool TI8085EmulForm::InOutPauseChecked() { return InOutPauseCheckBox->isChecked(); }
 
