@@ -30,15 +30,20 @@ std::string FullImagePath() {
   return path;
 }
 
+// ROM from 0000h to romEnd, RAM above it.
+void UseMachine(Emulator& emu, std::uint16_t romEnd) {
+  emu.SetRandomSeed(1);
+  emu.Project.RomCount = 1;
+  emu.Project.RomRanges[0] = {0x0000, romEnd};
+  emu.Project.RamCount = 1;
+  emu.Project.RamRanges[0] = {static_cast<std::uint16_t>(romEnd + 1), 0xFFFF};
+}
+
 struct Window {
   ui::TI8085EmulForm form;
   Window() {
     auto& emu = form.Emu();
-    emu.SetRandomSeed(1);
-    emu.Project.RomCount = 1;
-    emu.Project.RomRanges[0] = {0x0000, 0x7FFF};
-    emu.Project.RamCount = 1;
-    emu.Project.RamRanges[0] = {0x8000, 0xFFFF};
+    UseMachine(emu, 0x7FFF);
     form.show();
     emu.LoadProgram(FullImagePath());
     emu.SetUiState(UiStepping);
@@ -74,11 +79,7 @@ struct FastWindow {
 
   explicit FastWindow(const std::vector<std::uint8_t>& program) {
     auto& emu = frame.Panel().Emu();
-    emu.SetRandomSeed(1);
-    emu.Project.RomCount = 1;
-    emu.Project.RomRanges[0] = {0x0000, 0x3FFF};
-    emu.Project.RamCount = 1;
-    emu.Project.RamRanges[0] = {0x4000, 0xFFFF};
+    UseMachine(emu, 0x3FFF);
     frame.show();
     emu.SetUiState(UiStopped);  // as the load button does
     emu.LoadProgram(HexFile(program, "i8085-bench-fast.hex"));

@@ -437,32 +437,20 @@ TEST_F(MainFrameTest, AnInAtFullSpeedWaitsForItsAnswer) {
 
 TEST_F(MainFrameTest, ADoubleClickOnTheDataWindowChangesTheByte) {
   Load("hlt\n");
-  OnNextModal([](QWidget* w) {
-    auto* dialog = qobject_cast<QInputDialog*>(w);
-    ASSERT_NE(dialog, nullptr);
-    dialog->setTextValue("8000h");
-    dialog->accept();
-  });
+  AnswerNextInput("8000h");
   frame.Action("ShowMemoryAction")->trigger();
   QListView* data = panel.List(ListId::DataView);
   ASSERT_EQ(data->model()->index(2, 0).data().toString().left(4), "8002");
 
   const std::string old = HexByteText(emu.Memory[0x8002].Value) + "h";
-  QString caption, prompt, preset;
-  OnNextModal([&](QWidget* w) {
-    auto* dialog = qobject_cast<QInputDialog*>(w);
-    ASSERT_NE(dialog, nullptr);
-    caption = dialog->windowTitle();
-    prompt = dialog->labelText();
-    preset = dialog->textValue();
-    dialog->setTextValue("5Ah");
-    dialog->accept();
-  });
-  QTest::mouseClick(data->viewport(), Qt::LeftButton, {}, data->visualRect(data->model()->index(2, 0)).center());
-  QTest::mouseDClick(data->viewport(), Qt::LeftButton, {}, data->visualRect(data->model()->index(2, 0)).center());
-  EXPECT_EQ(caption, "Zmiana zawartości pamięci: 8002h");
-  EXPECT_EQ(prompt, "Wartość");
-  EXPECT_EQ(preset.toStdString(), old);
+  InputShown shown;
+  AnswerNextInput("5Ah", &shown);
+  const QPoint line = data->visualRect(data->model()->index(2, 0)).center();
+  QTest::mouseClick(data->viewport(), Qt::LeftButton, {}, line);
+  QTest::mouseDClick(data->viewport(), Qt::LeftButton, {}, line);
+  EXPECT_EQ(shown.Caption, "Zmiana zawartości pamięci: 8002h");
+  EXPECT_EQ(shown.Prompt, "Wartość");
+  EXPECT_EQ(shown.Preset.toStdString(), old);
   EXPECT_EQ(emu.Memory[0x8002].Value, 0x5A);
   EXPECT_EQ(data->model()->index(2, 0).data().toString(), "8002  5A");
 }

@@ -259,21 +259,13 @@ TEST_F(MainWindowTest, TheYesNoQuestionHasItsCaptionAndClosingIsNo) {
 }
 
 TEST_F(MainWindowTest, TheInputDialogShowsCaptionPromptAndTextAndReturnsTheAnswer) {
-  QString caption, prompt, preset;
-  OnNextModal([&](QWidget* w) {
-    auto* dialog = qobject_cast<QInputDialog*>(w);
-    ASSERT_NE(dialog, nullptr);
-    caption = dialog->windowTitle();
-    prompt = dialog->labelText();
-    preset = dialog->textValue();
-    dialog->setTextValue("1000h");
-    dialog->accept();
-  });
+  InputShown shown;
+  AnswerNextInput("1000h", &shown);
   std::string text = "12";
   EXPECT_TRUE(form.InputQuery("Podpis", "Adres", text));
-  EXPECT_EQ(caption, "Podpis");
-  EXPECT_EQ(prompt, "Adres");
-  EXPECT_EQ(preset, "12");
+  EXPECT_EQ(shown.Caption, "Podpis");
+  EXPECT_EQ(shown.Prompt, "Adres");
+  EXPECT_EQ(shown.Preset, "12");
   EXPECT_EQ(text, "1000h");
   OnNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
   EXPECT_FALSE(form.InputQuery("", "Adres", text));

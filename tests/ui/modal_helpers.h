@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
@@ -32,6 +33,22 @@ inline void CloseNextMessage(QString* text, QString* title = nullptr) {
     *text = box->text();
     if (title) *title = box->windowTitle();
     box->accept();
+  });
+}
+
+// What an input dialog showed.
+struct InputShown {
+  QString Caption, Prompt, Preset;
+};
+
+// Answers the next input dialog with the reply and OK, keeping what it showed.
+inline void AnswerNextInput(const QString& reply, InputShown* shown = nullptr) {
+  OnNextModal([reply, shown](QWidget* w) {
+    auto* dialog = qobject_cast<QInputDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    if (shown) *shown = {dialog->windowTitle(), dialog->labelText(), dialog->textValue()};
+    dialog->setTextValue(reply);
+    dialog->accept();
   });
 }
 
