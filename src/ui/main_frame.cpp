@@ -81,11 +81,11 @@ QAction* MainFrame::AddButtonItem(QMenu* menu, const char* name, const QString& 
   return action;
 }
 
-QAction* MainFrame::AddCommand(QMenu* menu, const char* name, const QString& caption,
-                               void (TI8085EmulForm::*command)(), const QList<QKeySequence>& keys) {
+QAction* MainFrame::AddCommand(QMenu* menu, const char* name, const QString& caption, std::function<void()> command,
+                               const QList<QKeySequence>& keys) {
   QAction* action = AddItem(menu, name, caption, keys);
-  connect(action, &QAction::triggered, this, [this, command] {
-    (panel_->*command)();
+  connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
+    command();
     UpdateFrame();
   });
   runItems_.push_back(action);
@@ -96,7 +96,8 @@ QAction* MainFrame::AddViewItem(QMenu* menu, const char* name, const QString& ca
                                 bool needsProgram) {
   QAction* action = AddItem(menu, name, caption);
   connect(action, &QAction::triggered, this, [this, handler] {
-    (panel_->Emu().*handler)();
+    Emulator& emu = panel_->Emu();
+    (emu.*handler)();
     UpdateFrame();
   });
   viewItems_.emplace_back(action, needsProgram);
@@ -129,14 +130,14 @@ void MainFrame::BuildMenus() {
   AddButtonItem(program, "ResetAction", "Reset", ButtonId::Reset, {Qt::CTRL | Qt::Key_F2});
   program->addSeparator();
   AddButtonItem(program, "StepAction", "Krok", ButtonId::Step, {Qt::Key_F7});
-  AddCommand(program, "StepOverAction", "Krok ponad", &TI8085EmulForm::StepOverCommand, {Qt::Key_F8});
-  AddCommand(program, "StepOutAction", "Wyjdź z podprogramu", &TI8085EmulForm::StepOutCommand,
+  AddCommand(program, "StepOverAction", "Krok ponad", [this] { panel_->StepOverCommand(); }, {Qt::Key_F8});
+  AddCommand(program, "StepOutAction", "Wyjdź z podprogramu", [this] { panel_->StepOutCommand(); },
              {Qt::SHIFT | Qt::Key_F8});
   runToCursorItem_ = AddCommand(program, "RunToCursorAction", "Uruchom do kursora",
-                                &TI8085EmulForm::RunToCursorCommand, {Qt::Key_F4});
+                                [this] { panel_->RunToCursorCommand(); }, {Qt::Key_F4});
   program->addSeparator();
   AddButtonItem(program, "RunAction", "Uruchom", ButtonId::Run, {Qt::Key_F9});
-  AddCommand(program, "FullSpeedAction", "Uruchom pełną szybkością", &TI8085EmulForm::FullSpeedCommand,
+  AddCommand(program, "FullSpeedAction", "Uruchom pełną szybkością", [this] { panel_->FullSpeedCommand(); },
              {Qt::SHIFT | Qt::Key_F9});
   AddButtonItem(program, "PauseAction", "Zatrzymaj", ButtonId::Pause,
                 {Qt::Key_Pause, Qt::CTRL | Qt::Key_Period});

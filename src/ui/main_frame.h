@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <map>
+#include <functional>
 #include <vector>
 
 #include "ui/main_window.h"
@@ -57,7 +57,7 @@ class MainFrame : public QMainWindow {
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QList<QKeySequence>& keys = {});
   QAction* AddButtonItem(QMenu* menu, const char* name, const QString& caption, ButtonId button,
                          const QList<QKeySequence>& keys = {});
-  QAction* AddCommand(QMenu* menu, const char* name, const QString& caption, void (TI8085EmulForm::*command)(),
+  QAction* AddCommand(QMenu* menu, const char* name, const QString& caption, std::function<void()> command,
                       const QList<QKeySequence>& keys);
   QAction* AddViewItem(QMenu* menu, const char* name, const QString& caption, void (Emulator::*handler)(),
                        bool needsProgram);
