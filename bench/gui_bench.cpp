@@ -1,12 +1,14 @@
 // The window's share of a step: StepOnce with the real controls refreshing and the screen updated,
-// a 64 KiB listing loaded; and the time to fill that listing.
+// a 64 KiB listing loaded; the time to fill that listing; and full speed in the whole window, menus
+// and status bar included, driven from the event loop with its refreshes, as Shift+F9 starts it.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
-#include <filesystem>
-#include <fstream>
+#include <QTemporaryDir>
 
-#include "ui/main_window.h"
+#include "bench_programs.h"
+#include "ui/main_frame.h"
 
 namespace i8085::bench {
 namespace {
@@ -23,38 +25,25 @@ std::string FullImagePath() {
     image.resize(0x8000);
     image.push_back(0x76);
     while (image.size() < 0x10000) image.push_back(static_cast<std::uint8_t>(image.size()));
-    const auto file = std::filesystem::temp_directory_path() / "i8085-bench-64k.hex";
-    std::ofstream out(file, std::ios::binary);
-    for (std::size_t i = 0; i < image.size(); i += 16) {
-      unsigned sum = 16 + (i >> 8) + (i & 0xFF);
-      char head[16];
-      std::snprintf(head, sizeof head, ":10%04X00", static_cast<unsigned>(i));
-      out << head;
-      for (std::size_t j = 0; j < 16; ++j) {
-        char byte[3];
-        std::snprintf(byte, sizeof byte, "%02X", image[i + j]);
-        out << byte;
-        sum += image[i + j];
-      }
-      char tail[8];
-      std::snprintf(tail, sizeof tail, "%02X\r\n", (256 - sum % 256) % 256);
-      out << tail;
-    }
-    out << ":00000001FF\r\n";
-    return file.string();
+    return HexFile(image, "i8085-bench-64k.hex");
   }();
   return path;
+}
+
+// ROM from 0000h to romEnd, RAM above it.
+void UseMachine(Emulator& emu, std::uint16_t romEnd) {
+  emu.SetRandomSeed(1);
+  emu.Project.RomCount = 1;
+  emu.Project.RomRanges[0] = {0x0000, romEnd};
+  emu.Project.RamCount = 1;
+  emu.Project.RamRanges[0] = {static_cast<std::uint16_t>(romEnd + 1), 0xFFFF};
 }
 
 struct Window {
   ui::TI8085EmulForm form;
   Window() {
     auto& emu = form.Emu();
-    emu.SetRandomSeed(1);
-    emu.Project.RomCount = 1;
-    emu.Project.RomRanges[0] = {0x0000, 0x7FFF};
-    emu.Project.RamCount = 1;
-    emu.Project.RamRanges[0] = {0x8000, 0xFFFF};
+    UseMachine(emu, 0x7FFF);
     form.show();
     emu.LoadProgram(FullImagePath());
     emu.SetUiState(UiStepping);
@@ -80,6 +69,44 @@ void BM_GuiFillListing(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GuiFillListing)->Unit(benchmark::kMillisecond);
+
+// The whole window shown, ROM 0000h..3FFFh holding the program and RAM above it, started at full
+// speed through its menu item.
+struct FastWindow {
+  QTemporaryDir settingsDir;
+  ui::UserSettings settings{settingsDir.filePath("settings.ini")};
+  ui::MainFrame frame{settings};
+
+  explicit FastWindow(const std::vector<std::uint8_t>& program) {
+    auto& emu = frame.Panel().Emu();
+    UseMachine(emu, 0x3FFF);
+    frame.show();
+    emu.SetUiState(UiStopped);  // as the load button does
+    emu.LoadProgram(HexFile(program, "i8085-bench-fast.hex"));
+    QApplication::processEvents();
+    frame.Action("FullSpeedAction")->trigger();
+  }
+};
+
+// Each iteration is one turn of the event loop: a slice of up to 20 ms, every other one followed
+// by the display's refresh and its repaint.
+void GuiFullSpeed(benchmark::State& state, const std::vector<std::uint8_t>& program) {
+  FastWindow w(program);
+  const ui::FullSpeedDriver& driver = w.frame.Panel().Driver();
+  const std::uint64_t before = driver.StepsDriven();
+  for (auto _ : state) {
+    QApplication::processEvents();
+    if (!driver.Driving()) state.SkipWithError("the run stopped");
+  }
+  const auto steps = static_cast<double>(driver.StepsDriven() - before);
+  state.counters["steps_per_second"] = benchmark::Counter(steps, benchmark::Counter::kIsRate);
+}
+
+void BM_GuiFullSpeedNopLoop(benchmark::State& state) { GuiFullSpeed(state, NopLoop()); }
+BENCHMARK(BM_GuiFullSpeedNopLoop)->Unit(benchmark::kMillisecond);
+
+void BM_GuiFullSpeedMixedLoop(benchmark::State& state) { GuiFullSpeed(state, MixedLoop()); }
+BENCHMARK(BM_GuiFullSpeedMixedLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace i8085::bench

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "bench_programs.h"
 #include "debug/run_controller.h"
 #include "null_host.h"
 
@@ -51,32 +52,10 @@ void RunFullSpeed(benchmark::State& state, const std::vector<std::uint8_t>& prog
   state.counters["steps_per_second"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
 
-void BM_FullSpeedNopLoop(benchmark::State& state) {
-  std::vector<std::uint8_t> program(255, 0x00);  // nop x 255
-  program.insert(program.end(), {0xC3, 0x00, 0x00});  // jmp 0000h
-  RunFullSpeed(state, program);
-}
+void BM_FullSpeedNopLoop(benchmark::State& state) { RunFullSpeed(state, NopLoop()); }
 BENCHMARK(BM_FullSpeedNopLoop);
 
-// Reads, arithmetic, stores through HL and to a fixed address, the stack, and a conditional jump.
-void BM_FullSpeedMixedLoop(benchmark::State& state) {
-  RunFullSpeed(state, {
-                          0x21, 0x00, 0x80,  // lxi h,8000h
-                          0x7E,              // loop: mov a,m
-                          0xC6, 0x03,        // adi 03h
-                          0x77,              // mov m,a
-                          0xA8,              // xra b
-                          0x07,              // rlc
-                          0x47,              // mov b,a
-                          0x32, 0x00, 0x81,  // sta 8100h
-                          0xC5,              // push b
-                          0xD1,              // pop d
-                          0x2D,              // dcr l: stays within 8000h..80FFh
-                          0xC2, 0x03, 0x00,  // jnz loop
-                          0x0C,              // inr c
-                          0xC3, 0x03, 0x00,  // jmp loop
-                      });
-}
+void BM_FullSpeedMixedLoop(benchmark::State& state) { RunFullSpeed(state, MixedLoop()); }
 BENCHMARK(BM_FullSpeedMixedLoop);
 
 }  // namespace

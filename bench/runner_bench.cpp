@@ -10,29 +10,13 @@
 #include <sstream>
 #include <vector>
 
+#include "bench_programs.h"
 #include "cli/runner.h"
 #include "null_host.h"
 #include "text/number_text.h"
 
 namespace i8085::bench {
 namespace {
-
-std::string HexFile(const std::vector<std::uint8_t>& image, const std::string& name) {
-  const auto path = std::filesystem::temp_directory_path() / name;
-  std::ofstream out(path, std::ios::binary);
-  for (std::size_t i = 0; i < image.size(); i += 16) {
-    const std::size_t n = std::min<std::size_t>(16, image.size() - i);
-    unsigned sum = static_cast<unsigned>(n + (i >> 8) + (i & 0xFF));
-    out << ':' << HexByteText(static_cast<std::uint8_t>(n)) << HexWordText(static_cast<std::uint16_t>(i)) << "00";
-    for (std::size_t j = 0; j < n; ++j) {
-      out << HexByteText(image[i + j]);
-      sum += image[i + j];
-    }
-    out << HexByteText(static_cast<std::uint8_t>(-sum)) << "\r\n";
-  }
-  out << ":00000001FF\r\n";
-  return path.string();
-}
 
 // 64 KiB of NOPs: every address is an instruction with its listing line, and PC wraps round.
 const std::string& NopImage() {

@@ -240,6 +240,11 @@ class Emulator {
   }
   void RefreshStackView(bool written);
   void ShowMemoryMenuItemClick();
+  // While a window defers its display (a full-speed run) nobody reads the memory windows' lines:
+  // they go unformatted, and FormatMemoryViewText formats both from memory when the window is
+  // about to show them. Ending the deferral formats them too.
+  void DeferMemoryViewText(bool deferred);
+  void FormatMemoryViewText();
   // Run control: one step, and the Step, Run, Pause and Reset buttons and the timer tick.
   void StepOnce(bool ignoreBreakPoint);
   void StepButtonClick();
@@ -442,6 +447,7 @@ class Emulator {
   bool HighlightStack();
 
   void ResetMemoryViews();
+  bool FormatsMemoryViewText() const { return shows_ && !memoryViewTextDeferred_; }
   void FillRamAtRandom();
   void MarkChanged(std::uint16_t address);
   std::uint8_t ReadSecondByte(std::uint16_t address, bool firstRefused, std::uint16_t reported);
@@ -449,6 +455,7 @@ class Emulator {
 
   Host& host_;
   const bool shows_;  // the host's ShowsDisplay(), which never changes
+  bool memoryViewTextDeferred_ = false;
   std::mt19937 Random;
   int runTimerHolds_ = 0;  // RunTimerHold objects alive
   // The listing line of each address plus one, 0 where it has none (the listing's lines begin with

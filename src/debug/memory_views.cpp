@@ -26,15 +26,19 @@ namespace {
 
 constexpr int kViewLines = kMemoryViewLines;
 
-// Makes the window hold exactly its 24 lines, keeping the strings it already has. Without a
-// display nobody reads them, and the window keeps only where it is and what it highlights.
-void FillLines(TextList& view, const MemoryImage& memory, std::uint16_t first, bool shown) {
-  view.Selected = -1;
-  if (!shown) return;
+// Makes the window hold exactly its 24 lines, keeping the strings it already has.
+void FormatLines(TextList& view, const MemoryImage& memory, std::uint16_t first) {
   view.Lines.resize(kViewLines);
   for (int j = 0; j < kViewLines; ++j) {
     FormatMemoryViewLine(view.Lines[static_cast<std::size_t>(j)], memory, static_cast<std::uint16_t>(first + j));
   }
+}
+
+// Without a display nobody reads the lines, and the window keeps only where it is and what it
+// highlights.
+void FillLines(TextList& view, const MemoryImage& memory, std::uint16_t first, bool shown) {
+  view.Selected = -1;
+  if (shown) FormatLines(view, memory, first);
 }
 
 }  // namespace
@@ -72,7 +76,7 @@ bool Emulator::ShownCellChanged() const {
 void Emulator::FillDataView(std::uint16_t address) {
   DataViewFirst = address + kViewLines >= 65536 ? static_cast<std::uint16_t>(65536 - kViewLines) : address;
   DataViewLast = static_cast<std::uint16_t>(DataViewFirst + kViewLines - 1);
-  FillLines(DataView, Memory, DataViewFirst, Shows());
+  FillLines(DataView, Memory, DataViewFirst, FormatsMemoryViewText());
   ListReset(ListId::DataView);
 }
 
@@ -149,7 +153,7 @@ void Emulator::ShowMemoryOperand() {
 // SP is the last line; the window wraps from FFFFh to 0000h.
 void Emulator::FillStackView() {
   StackViewFirst = static_cast<std::uint16_t>(State.SP - (kViewLines - 1));
-  FillLines(StackView, Memory, StackViewFirst, Shows());
+  FillLines(StackView, Memory, StackViewFirst, FormatsMemoryViewText());
   ListReset(ListId::StackView);
 }
 
@@ -168,7 +172,7 @@ void Emulator::RefreshStackView(bool written) {
     StackViewFilled = true;
   } else {
     StackView.Selected = -1;
-    if (written && Shows()) {
+    if (written && FormatsMemoryViewText()) {
       // The addresses stay; only a changed byte changes its line.
       for (int j = 0; j < kViewLines; ++j) {
         const std::uint8_t value = Memory[static_cast<std::uint16_t>(StackViewFirst + j)].Value;
@@ -187,6 +191,17 @@ void Emulator::RefreshStackView(bool written) {
     }
   }
   ListSelectionChanged(ListId::StackView);
+}
+
+void Emulator::DeferMemoryViewText(bool deferred) {
+  if (!deferred) FormatMemoryViewText();
+  memoryViewTextDeferred_ = deferred;
+}
+
+void Emulator::FormatMemoryViewText() {
+  if (!Shows()) return;
+  if (DataViewFilled) FormatLines(DataView, Memory, DataViewFirst);
+  if (StackViewFilled) FormatLines(StackView, Memory, StackViewFirst);
 }
 
 void Emulator::ShowMemoryMenuItemClick() {

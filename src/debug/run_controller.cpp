@@ -27,7 +27,8 @@ bool RunController::CanRun() const {
 }
 
 std::string RunController::StateText() const {
-  if (Active()) return "Pełna szybkość";
+  // An error stop ends free running before its message shows, while its slice is still going.
+  if (Active() && emu_.Running) return "Pełna szybkość";
   if (emu_.Running) return "Praca ciągła";  // also after Step pressed while running
   switch (emu_.UiState) {
     case UiNoProject: return "Brak projektu";

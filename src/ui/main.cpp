@@ -3,9 +3,10 @@
 #include <iostream>
 
 #include "ui/command_line.h"
-#include "ui/main_window.h"
+#include "ui/main_frame.h"
 #include "ui/secondary_forms.h"
 #include "ui/translation.h"
+#include "ui/user_settings.h"
 
 int main(int argc, char* argv[]) {
   if (const auto status = i8085::ui::AnswerInfoOptions(argc, argv, std::cout)) return *status;
@@ -18,12 +19,14 @@ int main(int argc, char* argv[]) {
   }
   i8085::ui::UseLayoutFont();
 
-  i8085::ui::TI8085EmulForm mainForm;
+  i8085::ui::UserSettings settings(i8085::ui::UserSettings::DefaultFilePath());
+  i8085::ui::MainFrame frame(settings);
+  i8085::ui::TI8085EmulForm& mainForm = frame.Panel();
   i8085::ui::TI8085ViewForm viewForm(&mainForm);
   i8085::ui::TElementTypeSelectForm elementTypeForm(&mainForm);
   i8085::ui::TI8085InterruptConfigForm interruptConfigForm(&mainForm);
-  mainForm.SetSecondaryForms(&viewForm, &elementTypeForm, &interruptConfigForm);
-  mainForm.show();
+  frame.SetSecondaryForms(&viewForm, &elementTypeForm, &interruptConfigForm);
+  frame.show();
   i8085::ui::OpenOnStart(mainForm, start.Files);
   return QApplication::exec();
 }

@@ -51,6 +51,9 @@ TI8085EmulForm::TI8085EmulForm(QWidget* parent) : QWidget(parent), emu_(*this) {
   move(118, 198);
   setAcceptDrops(true);
   new ModalMinimiseGuard(this);
+  driver_ = new FullSpeedDriver(run_, this);
+  driver_->OnRefresh = [this] { ShowDeferred(); };
+  driver_->OnEnd = [this] { EndDeferral(); };
   BuildControls();
   emu_.FormCreate();
 }
@@ -129,9 +132,10 @@ void TI8085EmulForm::BuildControls() {
       {ButtonId::OpenProject, "OpenProjectButton", "Otwórz proj.", {88, 8, 75, 25}, &Emulator::OpenProjectButtonClick},
       {ButtonId::OpenHex, "OpenHexButton", "Ładuj hex", {169, 8, 96, 25}, &Emulator::OpenHexButtonClick},
       {ButtonId::Reset, "ResetButton", "Reset", {272, 8, 75, 25}, &Emulator::ResetButtonClick},
-      {ButtonId::Run, "RunButton", "Uruchom", {352, 8, 75, 25}, &Emulator::RunButtonClick},
-      {ButtonId::Pause, "PauseButton", "Zatrzymaj", {432, 8, 75, 25}, &Emulator::PauseButtonClick},
-      {ButtonId::Step, "StepButton", "Krok", {512, 8, 75, 25}, &Emulator::StepButtonClick},
+      // Run, Pause and Step go through the run controller, below.
+      {ButtonId::Run, "RunButton", "Uruchom", {352, 8, 75, 25}, nullptr},
+      {ButtonId::Pause, "PauseButton", "Zatrzymaj", {432, 8, 75, 25}, nullptr},
+      {ButtonId::Step, "StepButton", "Krok", {512, 8, 75, 25}, nullptr},
       {ButtonId::SaveProject, "SaveProjectButton", "Zapis Proj.", {8, 32, 75, 25}, &Emulator::SaveProjectButtonClick},
       {ButtonId::CloseProject, "CloseProjectButton", "Zamknij Proj.", {88, 32, 75, 25},
        &Emulator::CloseProjectButtonClick},
@@ -144,8 +148,11 @@ void TI8085EmulForm::BuildControls() {
   for (const auto& item : buttonSpecs) {
     QPushButton* b = button(item.name, item.caption, item.geometry);
     buttons_[item.id] = b;
-    connect(b, &QPushButton::clicked, this, [this, handler = item.handler] { (emu_.*handler)(); });
+    if (item.handler) connect(b, &QPushButton::clicked, this, [this, handler = item.handler] { (emu_.*handler)(); });
   }
+  connect(buttons_[ButtonId::Run], &QPushButton::clicked, this, [this] { RunCommand(); });
+  connect(buttons_[ButtonId::Pause], &QPushButton::clicked, this, [this] { StopCommand(); });
+  connect(buttons_[ButtonId::Step], &QPushButton::clicked, this, [this] { StepCommand(); });
   InOutPauseCheckBox = checkBox("InOutPauseCheckBox", "Pause na In/OUT ", {608, 8, 111, 19});
   InfoButton = button("InfoButton", "Info", {880, 8, 75, 25});
   ExitButton = button("ExitButton", "Zakończ", {960, 8, 75, 25});
@@ -224,6 +231,9 @@ void TI8085EmulForm::BuildControls() {
   AuxCarryFlagCheckBox = checkBox("AuxCarryFlagCheckBox", "AC", {296, 296, 36, 19});
   OverflowFlagCheckBox = checkBox("OverflowFlagCheckBox", "V", {305, 312, 27, 19});
   UIFlagCheckBox = checkBox("UIFlagCheckBox", "UI", {301, 328, 31, 19});
+  for (std::size_t i = 0; i < kFlagCount; ++i) {
+    connect(FlagBoxesInOrder()[i], &QCheckBox::toggled, this, [this, i] { FlagBoxEdited(i); });
+  }
 
   struct LedSpec {
     InterruptSource source;
@@ -279,6 +289,8 @@ void TI8085EmulForm::BuildControls() {
     narrow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     narrow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
+  connect(data, &QListView::doubleClicked, this,
+          [this](const QModelIndex& index) { memoryEditor_.DataMemoryListBoxDblClick(index.row()); });
   label("ProgramMemoryLabel", "Pamięć (program)", {728, 40, 96, 15});
   QListView* listing = MakeList(ListId::Listing, "DisAsmListBox", {553, 56, 480, 388}, registerFont, Qt::blue);
   connect(listing, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -289,7 +301,7 @@ void TI8085EmulForm::BuildControls() {
   GeneralTimer = new QTimer(this);
   GeneralTimer->setObjectName("GeneralTimer");
   GeneralTimer->setInterval(100);
-  connect(GeneralTimer, &QTimer::timeout, this, [this] { emu_.GeneralTimerTimer(); });
+  connect(GeneralTimer, &QTimer::timeout, this, [this] { run_.Tick(); });
 
   ExtraPopupMenu = new QMenu(this);
   ExtraPopupMenu->setObjectName("ExtraPopupMenu");
@@ -348,7 +360,7 @@ bool TI8085EmulForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TI8085EmulForm::closeEvent(QCloseEvent* event) {
-  if (terminating_ || emu_.FormCloseQuery()) {
+  if (QueryClose()) {
     event->accept();
   } else {
     event->ignore();
@@ -373,6 +385,7 @@ void TI8085EmulForm::dropEvent(QDropEvent* event) {
 // ---------------------------------------------------------------- notifications
 
 void TI8085EmulForm::NotifyRegister(Reg reg) {
+  if (deferred_.Register(reg)) return;
   const auto& s = emu_.State;
   auto byte = [](std::uint8_t v) { return QString::fromStdString(HexByteText(v)); };
   auto word = [](std::uint16_t v) { return QString::fromStdString(HexWordText(v)); };
@@ -393,10 +406,14 @@ void TI8085EmulForm::NotifyRegister(Reg reg) {
       HLEdit->setText(word(s.HL()));
       break;
   }
+  if (reg == Reg::PC) emit DisplayChanged();  // a step or a reset: the counters
 }
 
 void TI8085EmulForm::NotifyFlags() {
+  flagEdits_ = 0;  // the boxes show the machine's flags again, whenever they are drawn
+  if (deferred_.Flags()) return;
   const std::uint8_t f = emu_.State.F;
+  drawingFlags_ = true;
   CarryFlagCheckBox->setChecked(f & 0x01);
   OverflowFlagCheckBox->setChecked(f & 0x02);
   ParityFlagCheckBox->setChecked(f & 0x04);
@@ -404,9 +421,11 @@ void TI8085EmulForm::NotifyFlags() {
   UIFlagCheckBox->setChecked(f & 0x20);
   ZeroFlagCheckBox->setChecked(f & 0x40);
   SignumFlagCheckBox->setChecked(f & 0x80);
+  drawingFlags_ = false;
 }
 
 void TI8085EmulForm::NotifyInterruptState() {
+  if (deferred_.InterruptState()) return;
   const auto& s = emu_.State;
   IntEnShape->SetColor(s.IntEnabled ? kLime : kRed);
   RST55EnShape->SetColor(s.RST55Masked ? kRed : kLime);
@@ -433,19 +452,28 @@ void TI8085EmulForm::ApplySelection(ListId list) {
 }
 
 void TI8085EmulForm::ListReset(ListId list) {
+  if (deferred_.ListReset(list)) return;
   syncingSelection_ = true;
   models_[static_cast<std::size_t>(list)]->Reset();
   syncingSelection_ = false;
   ApplySelection(list);
+  if (list == ListId::Project) emit DisplayChanged();
 }
 
 void TI8085EmulForm::ListLineChanged(ListId list, int index) {
+  if (deferred_.LineChanged(list, index)) return;
   models_[static_cast<std::size_t>(list)]->LineChanged(index);
 }
 
-void TI8085EmulForm::ListSelectionChanged(ListId list) { ApplySelection(list); }
+void TI8085EmulForm::ListSelectionChanged(ListId list) {
+  if (deferred_.SelectionChanged(list)) return;
+  ApplySelection(list);
+}
 
-void TI8085EmulForm::SetButtonEnabled(ButtonId button, bool enabled) { buttons_.at(button)->setEnabled(enabled); }
+void TI8085EmulForm::SetButtonEnabled(ButtonId button, bool enabled) {
+  buttons_.at(button)->setEnabled(enabled);
+  emit DisplayChanged();
+}
 
 void TI8085EmulForm::SetRegisterEditsReadOnly(bool readOnly) {
   for (Reg reg : {Reg::SP, Reg::A, Reg::B, Reg::C, Reg::D, Reg::E, Reg::H, Reg::L}) {
@@ -458,6 +486,13 @@ void TI8085EmulForm::SetRequestButtonEnabled(InterruptSource source, bool enable
 }
 
 void TI8085EmulForm::SetTimerEnabled(bool enabled) {
+  if (run_.Active()) {
+    // The slices stand for the timer: a hold needs nothing (dialogs pause the slices themselves),
+    // and free running switched off outside a slice ends the run at the next one.
+    GeneralTimer->stop();
+    if (!enabled && !emu_.Running) driver_->WindUp();
+    return;
+  }
   if (enabled) {
     GeneralTimer->start();
   } else {
@@ -473,14 +508,15 @@ void TI8085EmulForm::Terminate() {
 // ---------------------------------------------------------------- queries and dialogs
 
 FlagSet TI8085EmulForm::FetchFlagEdits() {
-  return {SignumFlagCheckBox->isChecked(), ZeroFlagCheckBox->isChecked(),   UIFlagCheckBox->isChecked(),
-          AuxCarryFlagCheckBox->isChecked(), ParityFlagCheckBox->isChecked(), OverflowFlagCheckBox->isChecked(),
-          CarryFlagCheckBox->isChecked()};
+  if (!deferred_.Active()) return FlagBoxes();
+  // Asked at every step of a full-speed run: the common answer is made here.
+  return flagEdits_ == 0 ? emu_.State.Flags() : EditedFlags();
 }
 
 bool TI8085EmulForm::InOutPauseChecked() { return InOutPauseCheckBox->isChecked(); }
 
 void TI8085EmulForm::ShowMessage(const std::string& text) {
+  const DialogScope scope(*this);
   QMessageBox box(QMessageBox::NoIcon, windowTitle(), MessageText(text), QMessageBox::Ok, this);
   box.setObjectName("MessageBox");
   PrepareStandardDialog(box);
@@ -488,6 +524,7 @@ void TI8085EmulForm::ShowMessage(const std::string& text) {
 }
 
 bool TI8085EmulForm::AskYesNo(const std::string& caption, const std::string& question) {
+  const DialogScope scope(*this);
   QMessageBox box(QMessageBox::Question, Text(caption), MessageText(question), QMessageBox::Yes | QMessageBox::No,
                   this);
   box.setObjectName("YesNoBox");
@@ -498,6 +535,7 @@ bool TI8085EmulForm::AskYesNo(const std::string& caption, const std::string& que
 }
 
 bool TI8085EmulForm::InputQuery(const std::string& caption, const std::string& prompt, std::string& text) {
+  const DialogScope scope(*this);
   QInputDialog dialog(this);
   dialog.setObjectName("InputQuery");
   SetCaption(&dialog, Text(caption));
@@ -511,11 +549,13 @@ bool TI8085EmulForm::InputQuery(const std::string& caption, const std::string& p
 }
 
 std::optional<ElementKind> TI8085EmulForm::AskElementKind() {
+  const DialogScope scope(*this);
   if (elementTypeForm_->exec() != QDialog::Accepted) return std::nullopt;
   return elementTypeForm_->SelectedKind();
 }
 
 bool TI8085EmulForm::AskInterruptConfig(std::array<bool, kInterruptSourceCount>& available) {
+  const DialogScope scope(*this);
   for (std::size_t i = 0; i < available.size(); ++i) interruptConfigForm_->CheckBoxes[i]->setChecked(available[i]);
   if (interruptConfigForm_->exec() != QDialog::Accepted) return false;
   for (std::size_t i = 0; i < available.size(); ++i) available[i] = interruptConfigForm_->CheckBoxes[i]->isChecked();
@@ -523,6 +563,7 @@ bool TI8085EmulForm::AskInterruptConfig(std::array<bool, kInterruptSourceCount>&
 }
 
 std::optional<std::string> TI8085EmulForm::AskOpenFileName(const std::vector<std::string>& filters) {
+  const DialogScope scope(*this);
   QFileDialog dialog(this);
   dialog.setObjectName("OpenProjectDialog");
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -534,6 +575,7 @@ std::optional<std::string> TI8085EmulForm::AskOpenFileName(const std::vector<std
 }
 
 void TI8085EmulForm::ShowTextView(const std::vector<std::string>& lines) {
+  const DialogScope scope(*this);
   QStringList text;
   for (const auto& line : lines) text << Text(line);
   viewForm_->ViewMemo->setPlainText(text.join('\n'));

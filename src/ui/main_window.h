@@ -16,6 +16,10 @@
 
 #include "app/emulator.h"
 #include "app/host.h"
+#include "debug/memory_edit.h"
+#include "debug/run_controller.h"
+#include "ui/deferred_display.h"
+#include "ui/full_speed_driver.h"
 #include "ui/led_button.h"
 #include "ui/secondary_forms.h"
 #include "ui/shape.h"
@@ -39,6 +43,18 @@ class TI8085EmulForm : public QWidget, public Host {
   QLineEdit* EditOf(Reg reg) const { return edits_[static_cast<std::size_t>(reg)]; }
   QMenu* PopupMenu() const { return ExtraPopupMenu; }
   QTimer* Timer() const { return GeneralTimer; }
+
+  // ---- Running beyond the buttons (main_window_run.cpp). The Step, Run and Pause buttons and the
+  // run timer go through the controller too, so that every step is counted.
+  RunController& Controller() { return run_; }
+  FullSpeedDriver& Driver() { return *driver_; }
+  // "Uruchom pełną szybkością", "Krok ponad", "Wyjdź z podprogramu", "Uruchom do kursora".
+  void FullSpeedCommand();
+  void StepOverCommand();
+  void StepOutCommand();
+  void RunToCursorCommand();
+  // The window is asked to close: false keeps it open. A full-speed run ends when it closes.
+  bool QueryClose();
 
   // ---- Host
   void NotifyRegister(Reg reg) override;
@@ -83,6 +99,11 @@ class TI8085EmulForm : public QWidget, public Host {
   QPushButton* InfoButton;
   QPushButton* ExitButton;
 
+ signals:
+  // Something a menu item's enabled state or the status bar depends on may have changed: the button
+  // states, PC, the project, the listing's selection, or a full-speed run began or ended.
+  void DisplayChanged();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -95,7 +116,45 @@ class TI8085EmulForm : public QWidget, public Host {
   void ApplySelection(ListId list);
   QString Text(const std::string& s) const { return QString::fromStdString(s); }
 
+  // ---- Full speed (main_window_run.cpp).
+  // Drives the run a controller command has begun, with the display deferred.
+  void DriveRun(bool started);
+  void StepCommand();
+  void RunCommand();
+  void StopCommand();
+  // Shows what a deferred display has not shown yet; EndDeferral also stops deferring.
+  void ShowDeferred();
+  void EndDeferral();
+  void ShowStale(DeferredDisplay::Stale stale);
+  // The seven flag boxes in FlagSet's order, what they show, and what a step believes of them
+  // while the display is deferred: the machine's flags with the user's edits.
+  static constexpr std::size_t kFlagCount = 7;
+  std::array<QCheckBox*, kFlagCount> FlagBoxesInOrder() const;
+  FlagSet FlagBoxes() const;
+  FlagSet EditedFlags() const;
+  void FlagBoxEdited(std::size_t flag);
+  // Every modal dialog runs inside one: the display is brought up to date before it shows, and a
+  // full-speed run waits until it is closed.
+  class DialogScope {
+   public:
+    explicit DialogScope(TI8085EmulForm& form);
+    ~DialogScope();
+    DialogScope(const DialogScope&) = delete;
+    DialogScope& operator=(const DialogScope&) = delete;
+
+   private:
+    TI8085EmulForm& form_;
+  };
+
   Emulator emu_;
+  RunController run_{emu_};
+  MemoryEditor memoryEditor_{emu_};
+  DeferredDisplay deferred_;
+  FullSpeedDriver* driver_ = nullptr;
+  // The flag boxes the user changed since the flags were last refreshed, one bit each in FlagSet's
+  // order; while the display is deferred they are the only boxes a step may believe.
+  std::uint8_t flagEdits_ = 0;
+  bool drawingFlags_ = false;
   std::array<QListView*, 4> lists_{};
   std::array<TextListModel*, 4> models_{};
   std::map<ButtonId, QPushButton*> buttons_;

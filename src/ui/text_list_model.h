@@ -23,10 +23,8 @@ class TextListModel : public QAbstractListModel {
     beginResetModel();
     endResetModel();
   }
-  void LineChanged(int row) {
-    const QModelIndex i = index(row);
-    emit dataChanged(i, i);
-  }
+  void LineChanged(int row) { LinesChanged(row, row); }
+  void LinesChanged(int first, int last) { emit dataChanged(index(first), index(last)); }
 
  private:
   const Emulator& emulator_;

@@ -235,6 +235,14 @@ TEST_F(RunControllerTest, StateInWordsFollowsTheButtonsAndTheRun) {
     EXPECT_EQ(run.StateText(), c.text);
     EXPECT_EQ(run.CanStart(), c.canStart);
   }
+  // While an error stop's message is open the run is over, though its slice has not returned.
+  PlaceCode(0x0200, {0x76});  // hlt
+  emu.State.PC = 0x0200;
+  std::string duringMessage;
+  host.DuringModal = [&] { duringMessage = run.StateText(); };
+  ASSERT_TRUE(run.StartFullSpeed());
+  EXPECT_EQ(Drive(), RunStop::ErrorStop);
+  EXPECT_EQ(duringMessage, "Zatrzymany");
 }
 
 // ---------------------------------------------------------------- step over

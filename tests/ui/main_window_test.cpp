@@ -15,36 +15,12 @@
 #include <fstream>
 #include <functional>
 
+#include "modal_helpers.h"
 #include "ui/dialog_look.h"
 #include "ui/main_window.h"
 
 namespace i8085::ui {
 namespace {
-
-// Runs `action` on the next modal dialog as soon as it is shown, from inside its event loop.
-void OnNextModal(std::function<void(QWidget*)> action) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, action] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
-      action(modal);
-    }
-  });
-  timer->start();
-}
-
-// Reads a message box's text, then closes it with its default button.
-void CloseNextMessage(QString* text, QString* title = nullptr) {
-  OnNextModal([text, title](QWidget* w) {
-    auto* box = qobject_cast<QMessageBox*>(w);
-    ASSERT_NE(box, nullptr);
-    *text = box->text();
-    if (title) *title = box->windowTitle();
-    box->accept();
-  });
-}
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -283,21 +259,13 @@ TEST_F(MainWindowTest, TheYesNoQuestionHasItsCaptionAndClosingIsNo) {
 }
 
 TEST_F(MainWindowTest, TheInputDialogShowsCaptionPromptAndTextAndReturnsTheAnswer) {
-  QString caption, prompt, preset;
-  OnNextModal([&](QWidget* w) {
-    auto* dialog = qobject_cast<QInputDialog*>(w);
-    ASSERT_NE(dialog, nullptr);
-    caption = dialog->windowTitle();
-    prompt = dialog->labelText();
-    preset = dialog->textValue();
-    dialog->setTextValue("1000h");
-    dialog->accept();
-  });
+  InputShown shown;
+  AnswerNextInput("1000h", &shown);
   std::string text = "12";
   EXPECT_TRUE(form.InputQuery("Podpis", "Adres", text));
-  EXPECT_EQ(caption, "Podpis");
-  EXPECT_EQ(prompt, "Adres");
-  EXPECT_EQ(preset, "12");
+  EXPECT_EQ(shown.Caption, "Podpis");
+  EXPECT_EQ(shown.Prompt, "Adres");
+  EXPECT_EQ(shown.Preset, "12");
   EXPECT_EQ(text, "1000h");
   OnNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
   EXPECT_FALSE(form.InputQuery("", "Adres", text));

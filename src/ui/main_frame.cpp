@@ -1,0 +1,315 @@
+#include "ui/main_frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLayout>
+#include <QListView>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "ui/zoom.h"
+
+namespace i8085::ui {
+
+namespace {
+
+QString KeysText(const QList<QKeySequence>& keys) {
+  QStringList texts;
+  for (const QKeySequence& key : keys) texts << key.toString(QKeySequence::NativeText);
+  return texts.join(", ");
+}
+
+QString WithoutEllipsis(QString caption) { return caption.remove(QStringLiteral("…")); }
+
+}  // namespace
+
+MainFrame::MainFrame(UserSettings& settings, QWidget* parent)
+    : QMainWindow(parent), settings_(settings), panel_(new TI8085EmulForm(this)) {
+  setObjectName("MainFrame");
+  setWindowTitle("Emulator procesora i8085");
+  setCentralWidget(panel_);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);  // the panel's size, with the bars around it
+  move(118, 198);
+  BuildMenus();
+  BuildStatusBar();
+  // The panel tells of a change from inside a handler, before the handler has finished: the frame
+  // looks once the handler has returned.
+  connect(panel_, &TI8085EmulForm::DisplayChanged, this, &MainFrame::ScheduleUpdate);
+  // Run to cursor follows the listing's selection, which the user changes by clicking.
+  connect(panel_->List(ListId::Listing)->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &MainFrame::ScheduleUpdate);
+  SetZoom(settings_.ZoomPercent());
+  UpdateFrame();
+  qApp->installEventFilter(this);
+}
+
+void MainFrame::SetSecondaryForms(TI8085ViewForm* view, TElementTypeSelectForm* elementType,
+                                  TI8085InterruptConfigForm* interruptConfig) {
+  panel_->SetSecondaryForms(view, elementType, interruptConfig);
+  secondaryForms_ = {view, elementType, interruptConfig};
+  SetZoom(zoomPercent_);
+}
+
+QAction* MainFrame::AddItem(QMenu* menu, const char* name, const QString& caption, const QList<QKeySequence>& keys) {
+  auto* action = new QAction(caption, this);
+  action->setObjectName(name);
+  if (!keys.isEmpty()) {
+    action->setShortcuts(keys);
+    // A menu shows one key by itself; with more they go into the caption after a tab.
+    if (keys.size() > 1) action->setText(caption + '\t' + KeysText(keys));
+  }
+  menu->addAction(action);
+  return action;
+}
+
+QAction* MainFrame::AddButtonItem(QMenu* menu, const char* name, const QString& caption, ButtonId button,
+                                  const QList<QKeySequence>& keys) {
+  QPushButton* pushButton = panel_->ButtonOf(button);
+  QAction* action = AddItem(menu, name, caption, keys);
+  // A click on a disabled button does nothing, as the disabled item does.
+  connect(action, &QAction::triggered, this, [this, pushButton] {
+    pushButton->click();
+    UpdateFrame();
+  });
+  if (!keys.isEmpty()) pushButton->setToolTip(WithoutEllipsis(caption) + " (" + KeysText(keys) + ")");
+  buttonItems_.push_back({action, pushButton});
+  return action;
+}
+
+QAction* MainFrame::AddCommand(QMenu* menu, const char* name, const QString& caption, std::function<void()> command,
+                               const QList<QKeySequence>& keys) {
+  QAction* action = AddItem(menu, name, caption, keys);
+  connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
+    command();
+    UpdateFrame();
+  });
+  runItems_.push_back(action);
+  return action;
+}
+
+QAction* MainFrame::AddViewItem(QMenu* menu, const char* name, const QString& caption, void (Emulator::*handler)(),
+                                bool needsProgram) {
+  QAction* action = AddItem(menu, name, caption);
+  connect(action, &QAction::triggered, this, [this, handler] {
+    Emulator& emu = panel_->Emu();
+    (emu.*handler)();
+    UpdateFrame();
+  });
+  viewItems_.emplace_back(action, needsProgram);
+  return action;
+}
+
+void MainFrame::BuildMenus() {
+  QMenu* file = menuBar()->addMenu("&Plik");
+  file->setObjectName("FileMenu");
+  AddButtonItem(file, "CreateProjectAction", "Nowy projekt…", ButtonId::CreateProject, {Qt::CTRL | Qt::Key_N});
+  AddButtonItem(file, "OpenProjectAction", "Otwórz projekt…", ButtonId::OpenProject, {Qt::CTRL | Qt::Key_O});
+  AddButtonItem(file, "SaveProjectAction", "Zapisz projekt", ButtonId::SaveProject, {Qt::CTRL | Qt::Key_S});
+  AddButtonItem(file, "CloseProjectAction", "Zamknij projekt", ButtonId::CloseProject);
+  file->addSeparator();
+  AddButtonItem(file, "AddObjectAction", "Dodaj element…", ButtonId::AddObject);
+  AddButtonItem(file, "DeleteObjectAction", "Usuń element", ButtonId::DeleteObject);
+  AddButtonItem(file, "EditObjectAction", "Zmień element…", ButtonId::EditObject);
+  AddButtonItem(file, "ConfigInterruptAction", "Konfiguracja przerwań…", ButtonId::ConfigInterrupt);
+  file->addSeparator();
+  recentMenu_ = file->addMenu("Ostatnio otwierane");
+  recentMenu_->setObjectName("RecentMenu");
+  RefreshRecentMenu();
+  file->addSeparator();
+  QAction* exit = AddItem(file, "ExitAction", "Zakończ");
+  connect(exit, &QAction::triggered, panel_->ExitButton, &QPushButton::click);
+
+  QMenu* program = menuBar()->addMenu("P&rogram");
+  program->setObjectName("ProgramMenu");
+  AddButtonItem(program, "OpenHexAction", "Ładuj", ButtonId::OpenHex, {Qt::CTRL | Qt::Key_L});
+  AddButtonItem(program, "ResetAction", "Reset", ButtonId::Reset, {Qt::CTRL | Qt::Key_F2});
+  program->addSeparator();
+  AddButtonItem(program, "StepAction", "Krok", ButtonId::Step, {Qt::Key_F7});
+  AddCommand(program, "StepOverAction", "Krok ponad", [this] { panel_->StepOverCommand(); }, {Qt::Key_F8});
+  AddCommand(program, "StepOutAction", "Wyjdź z podprogramu", [this] { panel_->StepOutCommand(); },
+             {Qt::SHIFT | Qt::Key_F8});
+  runToCursorItem_ = AddCommand(program, "RunToCursorAction", "Uruchom do kursora",
+                                [this] { panel_->RunToCursorCommand(); }, {Qt::Key_F4});
+  program->addSeparator();
+  AddButtonItem(program, "RunAction", "Uruchom", ButtonId::Run, {Qt::Key_F9});
+  AddCommand(program, "FullSpeedAction", "Uruchom pełną szybkością", [this] { panel_->FullSpeedCommand(); },
+             {Qt::SHIFT | Qt::Key_F9});
+  AddButtonItem(program, "PauseAction", "Zatrzymaj", ButtonId::Pause,
+                {Qt::Key_Pause, Qt::CTRL | Qt::Key_Period});
+
+  QMenu* view = menuBar()->addMenu("&Widok");
+  view->setObjectName("ViewMenu");
+  // The popup menu's commands, each enabled where its handler acts.
+  AddViewItem(view, "ShowProgramLocationAction", "Skocz do miejsca wskazanego przez PC",
+              &Emulator::ShowProgramLocationMenuItemClick, false);
+  AddViewItem(view, "ShowMemoryAction", "Wyświetl pamięć od adresu", &Emulator::ShowMemoryMenuItemClick, false);
+  AddViewItem(view, "ClearAllBreakPointAction", "Usuń wszystki pułapki", &Emulator::ClearAllBreakPointMenuItemClick,
+              false);
+  AddViewItem(view, "ViewCallStackAction", "Kolejka wywołań", &Emulator::ViewCallStackMenuItemClickClick, true);
+  AddViewItem(view, "SaveDisasmTextAction", "Zachowaj plik deasemblacji", &Emulator::SaveDisasmTextMenuItemClick,
+              false);
+  AddViewItem(view, "ViewPortOperationsAction", "Operacje na portach", &Emulator::ViewPortOperationsMenuItemClick,
+              true);
+  view->addSeparator();
+  QAction* zero = AddItem(view, "ZeroCyclesAction", "Zeruj licznik taktów");
+  connect(zero, &QAction::triggered, this, [this] {
+    panel_->Controller().Cycles().Zero();
+    UpdateFrame();
+  });
+  QMenu* zoom = view->addMenu("Powiększenie");
+  zoom->setObjectName("ZoomMenu");
+  zoomGroup_ = new QActionGroup(this);
+  for (const int percent : UserSettings::kZoomPercents) {
+    QAction* item = AddItem(zoom, qPrintable(QString("Zoom%1Action").arg(percent)), QString("%1 %").arg(percent));
+    item->setCheckable(true);
+    item->setData(percent);
+    zoomGroup_->addAction(item);
+    connect(item, &QAction::triggered, this, [this, percent] { SetZoom(percent); });
+  }
+
+  QMenu* help = menuBar()->addMenu("Pomo&c");
+  help->setObjectName("HelpMenu");
+  QAction* info = AddItem(help, "InfoAction", "Info");
+  connect(info, &QAction::triggered, panel_->InfoButton, &QPushButton::click);
+}
+
+void MainFrame::BuildStatusBar() {
+  statusBar()->setSizeGripEnabled(false);
+  projectStatus_ = new QLabel(this);
+  projectStatus_->setObjectName("ProjectStatus");
+  stateStatus_ = new QLabel(this);
+  stateStatus_->setObjectName("StateStatus");
+  cyclesStatus_ = new QLabel(this);
+  cyclesStatus_->setObjectName("CyclesStatus");
+  for (QLabel* label : {projectStatus_, stateStatus_, cyclesStatus_}) label->setContentsMargins(4, 0, 8, 0);
+  statusBar()->addWidget(projectStatus_, 1);
+  statusBar()->addPermanentWidget(stateStatus_);
+  statusBar()->addPermanentWidget(cyclesStatus_);
+}
+
+void MainFrame::RefreshRecentMenu() {
+  // Later: the item being triggered may be among them.
+  for (QAction* item : recentMenu_->actions()) {
+    recentMenu_->removeAction(item);
+    item->deleteLater();
+  }
+  const QStringList paths = settings_.RecentProjects();
+  for (int i = 0; i < paths.size(); ++i) {
+    const QString shown = QDir::toNativeSeparators(paths[i]).replace('&', "&&");  // not a shortcut letter
+    QAction* item = recentMenu_->addAction(QString("&%1 %2").arg(i + 1).arg(shown));
+    connect(item, &QAction::triggered, this, [this, path = paths[i]] { OpenRecent(path); });
+  }
+  recentMenu_->setEnabled(!paths.isEmpty());
+}
+
+// As a drop of the file does: unsaved changes are asked about, and a file that cannot be read keeps
+// the open project. A file that has gone leaves the list.
+void MainFrame::OpenRecent(const QString& path) {
+  panel_->Emu().ApplicationPropertiesDropFiles({path.toStdString()});
+  if (!QFileInfo::exists(path)) {
+    settings_.RemoveRecentProject(path);
+    RefreshRecentMenu();
+  }
+  UpdateFrame();
+}
+
+void MainFrame::SetZoom(int percent) {
+  zoomPercent_ = percent;
+  if (settings_.ZoomPercent() != percent) settings_.SetZoomPercent(percent);
+  for (QAction* item : zoomGroup_->actions()) item->setChecked(item->data().toInt() == percent);
+  std::vector<QWidget*> windows = secondaryForms_;
+  windows.push_back(this);
+  ApplyZoom(percent / 100.0, windows);
+  layout()->activate();  // the window takes its new size now
+  KeepOnScreen();
+}
+
+// A zoomed window that would reach past the screen's edge moves back as far as it can.
+void MainFrame::KeepOnScreen() {
+  if (!isVisible() || screen() == nullptr) return;
+  const QRect available = screen()->availableGeometry();
+  QRect outer = frameGeometry();
+  // Before the window manager has framed the window, its title bar is not counted yet.
+  if (outer == geometry()) outer.setTop(outer.top() - style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  const int dx = outer.right() > available.right()
+                     ? std::max(available.left() - outer.left(), available.right() - outer.right())
+                     : 0;
+  const int dy = outer.bottom() > available.bottom()
+                     ? std::max(available.top() - outer.top(), available.bottom() - outer.bottom())
+                     : 0;
+  if (dx != 0 || dy != 0) move(outer.topLeft() + QPoint(dx, dy));
+}
+
+// The window manager adds its frame once the window is shown.
+void MainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  QTimer::singleShot(0, this, &MainFrame::KeepOnScreen);
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+  if (panel_->QueryClose()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void MainFrame::ScheduleUpdate() {
+  if (updateScheduled_) return;
+  updateScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    if (updateScheduled_) UpdateFrame();
+  });
+}
+
+// A key is matched against the enabled items only after its ShortcutOverride: an update still
+// waiting for the event loop is made first.
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && updateScheduled_) UpdateFrame();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainFrame::UpdateFrame() {
+  updateScheduled_ = false;
+  const Emulator& emu = panel_->Emu();
+  const RunController& run = panel_->Controller();
+  for (const ButtonItem& item : buttonItems_) item.Action->setEnabled(item.Button->isEnabled());
+  for (QAction* item : runItems_) item->setEnabled(run.CanStart());
+  runToCursorItem_->setEnabled(run.CanStart() && emu.Listing.Selected >= 0 &&
+                               emu.Listing.Selected < static_cast<int>(emu.Listing.Lines.size()));
+  const bool stoppedOrStepping = emu.IsUiState(UiStopped) || emu.IsUiState(UiStepping);
+  for (const auto& [item, needsProgram] : viewItems_) {
+    item->setEnabled(stoppedOrStepping && (!needsProgram || emu.ProgramLoaded));
+  }
+
+  const bool project = emu.UiState >= UiProjectOpen && !emu.ProjectFileName.empty();
+  const QString file = project ? QString::fromStdString(emu.ProjectFileName) : QString();
+  projectStatus_->setText(QFileInfo(file).fileName());
+  projectStatus_->setToolTip(QDir::toNativeSeparators(file));
+  stateStatus_->setText(QString::fromStdString(run.StateText()));
+  cyclesStatus_->setText(QString::fromStdString(run.Cycles().StatusText()));
+  NoteOpenedProject();
+}
+
+// A project file opened by any road (the open dialog, a drop, the command line, this list) goes to
+// the front of the recent list once it exists on disk; a new project does when it is first saved.
+void MainFrame::NoteOpenedProject() {
+  const Emulator& emu = panel_->Emu();
+  if (emu.UiState < UiProjectOpen || emu.ProjectFileName.empty()) {
+    seenProjectFile_.clear();
+    return;
+  }
+  if (emu.ProjectFileName == seenProjectFile_) return;
+  const QString file = QString::fromStdString(emu.ProjectFileName);
+  if (!QFileInfo(file).isFile()) return;  // not saved yet: asked again at the next change
+  seenProjectFile_ = emu.ProjectFileName;
+  settings_.AddRecentProject(file);
+  RefreshRecentMenu();
+}
+
+}  // namespace i8085::ui

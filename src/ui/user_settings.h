@@ -1,0 +1,37 @@
+#pragma once
+// What the window remembers between runs, in one small settings file of the user's: the projects
+// opened last and the zoom. Nothing of a project or of the machine is kept there.
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+namespace i8085::ui {
+
+class UserSettings {
+ public:
+  static constexpr int kRecentCount = 8;
+  static constexpr int kZoomPercents[] = {100, 125, 150, 200};
+
+  // The settings in the given INI file, created when first written.
+  explicit UserSettings(const QString& filePath);
+  // The user's file: i8085emu/i8085emu.ini in the desktop's configuration folder.
+  static QString DefaultFilePath();
+
+  // The most recent first, each once, at most kRecentCount.
+  QStringList RecentProjects() const;
+  // Puts the file first, by its absolute path.
+  void AddRecentProject(const QString& path);
+  void RemoveRecentProject(const QString& path);
+
+  // One of kZoomPercents; 100 when nothing valid was saved.
+  int ZoomPercent() const;
+  void SetZoomPercent(int percent);
+
+ private:
+  void WriteRecent(const QStringList& paths);
+
+  QSettings settings_;
+};
+
+}  // namespace i8085::ui

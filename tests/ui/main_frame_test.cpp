@@ -1,0 +1,530 @@
+// The main window around the panel: menus and keys, full speed driven from the event loop, step
+// over and out, run to cursor, the status bar, memory editing, zoom and the recent projects. The
+// keys are pressed as a user presses them; settings go to a temporary file.
+#include <gtest/gtest.h>
+
+#include <QInputDialog>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "asm/assembler.h"
+#include "modal_helpers.h"
+#include "text/number_text.h"
+#include "ui/main_frame.h"
+
+namespace i8085::ui {
+namespace {
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  MainFrameTest() {
+    frame.SetSecondaryForms(&view, &elementType, &interruptConfig);
+    emu.SetRandomSeed(1);
+    frame.show();
+    frame.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+  }
+  // The application's font and style are shared with every later test.
+  ~MainFrameTest() override {
+    if (frame.Zoom() != 100) frame.SetZoom(100);
+  }
+
+  // Assembles the source into a HEX file and writes a project of the usual machine for it: ROM
+  // 0000h..7FFFh, RAM 8000h..FFFFh, input ports 00h..0Fh. Returns the project's path.
+  std::string WriteProject(const std::string& name, const std::string& source) {
+    const AssemblyResult program = Assemble(source, name + ".asm");
+    EXPECT_TRUE(program.Ok()) << (program.Ok() ? "" : program.Errors.front().Message());
+    const std::string dir = temp.path().toStdString();
+    std::ofstream(dir + "/" + name + ".hex") << IntelHex(program.Bytes);
+    const std::string project = dir + "/" + name + ".MEM";
+    std::ofstream(project) << "HEX:" << name << ".hex\r\nROM:0000:7FFF\r\nRAM:8000:FFFF\r\nIN:00:0F\r\nEND\r\n";
+    return project;
+  }
+  // Opens the project as a drop does and loads its program with Ctrl+L.
+  void Load(const std::string& source) {
+    emu.ApplicationPropertiesDropFiles({WriteProject("p", source)});
+    ASSERT_EQ(emu.UiState, UiProjectOpen);
+    Key(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(emu.UiState, UiStopped);
+  }
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    // The offscreen platform gives the window back its activation later than a desktop does, once
+    // a dialog has closed; the keys belong to the active window.
+    if (!frame.isActiveWindow()) {
+      frame.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+    }
+    QTest::keyClick(&frame, static_cast<Qt::Key>(key), modifiers);
+  }
+  bool Driving() { return frame.Panel().Driver().Driving(); }
+  // Waits for a full-speed run to end, and for the frame to show it.
+  void WaitUntilStopped() {
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Driving(); }, 10000));
+    QCoreApplication::processEvents();
+  }
+  // Shift+F9, for a run that ends in a message (HLT, say), which is closed and returned.
+  QString RunAtFullSpeed() {
+    QString message;
+    CloseNextMessage(&message);
+    Key(Qt::Key_F9, Qt::ShiftModifier);
+    WaitUntilStopped();
+    return message;
+  }
+  std::uint16_t Address(const AssemblyResult& program, const std::string& label) {
+    for (const AssemblySymbol& symbol : program.Symbols) {
+      if (symbol.Name == label) return static_cast<std::uint16_t>(symbol.Value);
+    }
+    ADD_FAILURE() << label;
+    return 0;
+  }
+
+  QTemporaryDir temp;
+  UserSettings settings{temp.filePath("settings.ini")};
+  MainFrame frame{settings};
+  TI8085EmulForm& panel = frame.Panel();
+  Emulator& emu = panel.Emu();
+  TI8085ViewForm view{&panel};
+  TElementTypeSelectForm elementType{&panel};
+  TI8085InterruptConfigForm interruptConfig{&panel};
+};
+
+TEST_F(MainFrameTest, TheMenusHoldTheirItemsWithTheirKeys) {
+  EXPECT_EQ(frame.windowTitle(), "Emulator procesora i8085");
+  EXPECT_EQ(frame.centralWidget(), &panel);
+  EXPECT_EQ(panel.size(), QSize(1040, 450));
+  QStringList menus;
+  for (QAction* menu : frame.menuBar()->actions()) menus << menu->text().remove('&');
+  EXPECT_EQ(menus, (QStringList{"Plik", "Program", "Widok", "Pomoc"}));
+
+  struct Item {
+    const char* name;
+    const char* caption;
+    QList<QKeySequence> keys;
+    const char* button;   // whose tool tip shows the keys
+    const char* toolTip;
+  };
+  const Item items[] = {
+      {"CreateProjectAction", "Nowy projekt…", {QKeySequence("Ctrl+N")}, "CreateProjectButton", "Nowy projekt (Ctrl+N)"},
+      {"OpenProjectAction", "Otwórz projekt…", {QKeySequence("Ctrl+O")}, "OpenProjectButton", "Otwórz projekt (Ctrl+O)"},
+      {"SaveProjectAction", "Zapisz projekt", {QKeySequence("Ctrl+S")}, "SaveProjectButton", "Zapisz projekt (Ctrl+S)"},
+      {"OpenHexAction", "Ładuj", {QKeySequence("Ctrl+L")}, "OpenHexButton", "Ładuj (Ctrl+L)"},
+      {"ResetAction", "Reset", {QKeySequence("Ctrl+F2")}, "ResetButton", "Reset (Ctrl+F2)"},
+      {"StepAction", "Krok", {QKeySequence("F7")}, "StepButton", "Krok (F7)"},
+      {"StepOverAction", "Krok ponad", {QKeySequence("F8")}, nullptr, nullptr},
+      {"StepOutAction", "Wyjdź z podprogramu", {QKeySequence("Shift+F8")}, nullptr, nullptr},
+      {"RunToCursorAction", "Uruchom do kursora", {QKeySequence("F4")}, nullptr, nullptr},
+      {"RunAction", "Uruchom", {QKeySequence("F9")}, "RunButton", "Uruchom (F9)"},
+      {"FullSpeedAction", "Uruchom pełną szybkością", {QKeySequence("Shift+F9")}, nullptr, nullptr},
+      {"PauseAction", "Zatrzymaj\tPauza, Ctrl+.", {QKeySequence(Qt::Key_Pause), QKeySequence("Ctrl+.")},
+       "PauseButton", "Zatrzymaj (Pauza, Ctrl+.)"},
+      {"ZeroCyclesAction", "Zeruj licznik taktów", {}, nullptr, nullptr},
+      {"ShowMemoryAction", "Wyświetl pamięć od adresu", {}, nullptr, nullptr},
+      {"InfoAction", "Info", {}, nullptr, nullptr},
+      {"ExitAction", "Zakończ", {}, nullptr, nullptr},
+  };
+  for (const Item& item : items) {
+    SCOPED_TRACE(item.name);
+    QAction* action = frame.Action(item.name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QString::fromUtf8(item.caption));
+    EXPECT_EQ(action->shortcuts(), item.keys);
+    if (item.button) {
+      EXPECT_EQ(panel.findChild<QPushButton*>(item.button)->toolTip(), QString::fromUtf8(item.toolTip));
+    }
+  }
+  QStringList zooms;
+  for (QAction* zoom : frame.findChild<QMenu*>("ZoomMenu")->actions()) zooms << zoom->text();
+  EXPECT_EQ(zooms, (QStringList{"100 %", "125 %", "150 %", "200 %"}));
+}
+
+// Each item is enabled exactly where its button, or the handler behind it, acts.
+TEST_F(MainFrameTest, ItemsAreEnabledWhereTheirCommandsAct) {
+  Load("nop\nnop\nhlt\n");
+  ASSERT_GE(emu.Listing.Selected, 0);
+  const char* names[] = {"CreateProjectAction", "OpenHexAction",    "ResetAction",      "StepAction",
+                         "StepOverAction",      "RunToCursorAction", "FullSpeedAction", "PauseAction",
+                         "ShowMemoryAction",    "ViewCallStackAction", "InfoAction"};
+  struct Row {
+    int state;
+    std::array<bool, 11> enabled;
+  };
+  const Row rows[] = {
+      {UiNoProject, {true, false, false, false, false, false, false, false, false, false, true}},
+      {UiProjectOpen, {false, true, false, false, false, false, false, false, false, false, true}},
+      {UiStopped, {false, true, true, true, true, true, true, true, true, true, true}},
+      {UiStepping, {false, false, true, true, true, true, true, true, true, true, true}},
+      {UiRunning, {false, false, false, true, true, true, true, true, false, false, true}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.state);
+    emu.SetUiState(row.state);
+    QCoreApplication::processEvents();
+    for (std::size_t i = 0; i < row.enabled.size(); ++i) EXPECT_EQ(frame.Action(names[i])->isEnabled(), row.enabled[i]) << names[i];
+  }
+  // Run to cursor needs a selected line.
+  emu.SetUiState(UiStopped);
+  panel.List(ListId::Listing)->selectionModel()->clear();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(frame.Action("RunToCursorAction")->isEnabled());
+  EXPECT_TRUE(frame.Action("StepOverAction")->isEnabled());
+}
+
+TEST_F(MainFrameTest, F7StepsAndTheStatusBarCountsTStates) {
+  EXPECT_EQ(frame.StateStatus()->text(), "Brak projektu");
+  Load("mvi a,5\n"     // 7 T-states
+       "inr a\n"       // 4
+       "hlt\n");
+  EXPECT_EQ(frame.ProjectStatus()->text(), "p.MEM");
+  EXPECT_EQ(frame.StateStatus()->text(), "Zatrzymany");
+  Key(Qt::Key_F7);
+  Key(Qt::Key_F7);
+  EXPECT_EQ(emu.State.A, 6);
+  EXPECT_EQ(panel.EditOf(Reg::A)->text(), "06");
+  EXPECT_EQ(frame.StateStatus()->text(), "Praca krokowa");
+  EXPECT_EQ(frame.CyclesStatus()->text(), "Takty: 11  Instrukcje: 2  Czas: 3,6 µs");
+  frame.Action("ZeroCyclesAction")->trigger();
+  EXPECT_EQ(frame.CyclesStatus()->text(), "Takty: 0  Instrukcje: 0  Czas: 0,0 µs");
+  // The run timer's steps are counted too.
+  Key(Qt::Key_F2, Qt::ControlModifier);
+  Key(Qt::Key_F9);
+  EXPECT_EQ(frame.StateStatus()->text(), "Praca ciągła");
+  QString message;
+  CloseNextMessage(&message);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !emu.Running; }, 5000));
+  EXPECT_EQ(message, "Wykonanie instrukcji HLT");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.CyclesStatus()->text(), "Takty: 16  Instrukcje: 3  Czas: 5,2 µs");
+}
+
+// Eight hundred thousand steps through flags, conditional jumps, calls, the stack and memory: the
+// window at full speed ends exactly as a machine stepped one step at a time, and shows that end.
+TEST_F(MainFrameTest, ShiftF9RunsToHltAndEndsAsSteppingWould) {
+  Load("        lxi sp,0\n"
+       "        mvi a,200\n"
+       "        sta 8200h\n"
+       "outer:  lxi h,8000h\n"
+       "        mvi c,0\n"
+       "loop:   mov a,m\n"
+       "        adi 7\n"
+       "        mov m,a\n"
+       "        call mix\n"
+       "        inx h\n"
+       "        dcr c\n"
+       "        jnz loop\n"
+       "        lda 8200h\n"
+       "        dcr a\n"
+       "        sta 8200h\n"
+       "        jnz outer\n"
+       "        hlt\n"
+       "mix:    xra c\n"
+       "        rlc\n"
+       "        jnc skip\n"  // the carry the rlc has just made decides
+       "        cma\n"
+       "skip:   sta 8100h\n"
+       "        push psw\n"
+       "        pop d\n"
+       "        ret\n");
+
+  QuietHost referenceHost;
+  Emulator reference(referenceHost);
+  reference.SetRandomSeed(1);
+  reference.ApplicationPropertiesDropFiles({emu.ProjectFileName});
+  reference.OpenHexButtonClick();
+  RunController stepper(reference);
+  do {
+    stepper.Step();
+  } while (reference.IsUiState(UiStepping));
+  ASSERT_GT(stepper.Cycles().Instructions(), 10000u);
+
+  QString message;
+  CloseNextMessage(&message);
+  Key(Qt::Key_F9, Qt::ShiftModifier);
+  EXPECT_TRUE(Driving());
+  EXPECT_EQ(frame.StateStatus()->text(), "Pełna szybkość");
+  WaitUntilStopped();
+  EXPECT_EQ(message, "Wykonanie instrukcji HLT");
+
+  const ProcessorStateRecT& a = emu.State;
+  const ProcessorStateRecT& b = reference.State;
+  EXPECT_EQ(std::tie(a.PC, a.SP, a.A, a.B, a.C, a.D, a.E, a.H, a.L, a.F),
+            std::tie(b.PC, b.SP, b.A, b.B, b.C, b.D, b.E, b.H, b.L, b.F));
+  for (std::uint32_t address = 0; address < kMemorySize; ++address) {
+    ASSERT_EQ(emu.Memory[address].Value, reference.Memory[address].Value) << address;
+  }
+  EXPECT_EQ(emu.CallQueueCount, reference.CallQueueCount);
+  EXPECT_EQ(panel.Controller().Cycles().TStates(), stepper.Cycles().TStates());
+  EXPECT_EQ(emu.UiState, UiStopped);
+  // What the window shows is the end, not some moment of the run.
+  EXPECT_EQ(panel.EditOf(Reg::PC)->text().toStdString(), HexWordText(a.PC));
+  EXPECT_EQ(panel.EditOf(Reg::A)->text().toStdString(), HexByteText(a.A));
+  EXPECT_EQ(panel.CarryFlagCheckBox->isChecked(), a.CarryFlag);
+  EXPECT_EQ(panel.ZeroFlagCheckBox->isChecked(), a.ZeroFlag);
+  EXPECT_EQ(panel.List(ListId::Listing)->currentIndex().row(), emu.Listing.Selected);
+  EXPECT_EQ(panel.List(ListId::DataView)->model()->index(emu.DataView.Selected, 0).data().toString().toStdString(),
+            HexWordText(emu.DataViewAddress) + "  " + HexByteText(emu.Memory[emu.DataViewAddress].Value));
+  EXPECT_EQ(frame.StateStatus()->text(), "Zatrzymany");
+  EXPECT_EQ(frame.CyclesStatus()->text().toStdString(), stepper.Cycles().StatusText());
+}
+
+// While the display is deferred the flag boxes show flags of long ago: a step believes only the
+// boxes the user changed, whether before the run or during it.
+TEST_F(MainFrameTest, AFlagTheUserTicksReachesAFullSpeedRun) {
+  const std::string source =
+      "        xra a\n"       // CY = 0
+      "wait:   jnc wait\n"
+      "        hlt\n";
+  Load(source);
+  Key(Qt::Key_F7);
+  ASSERT_FALSE(panel.CarryFlagCheckBox->isChecked());
+  Key(Qt::Key_F9, Qt::ShiftModifier);
+  QTest::qWait(100);
+  ASSERT_TRUE(Driving());
+  EXPECT_EQ(emu.State.PC, 0x0001);
+  QString message;
+  CloseNextMessage(&message);
+  panel.CarryFlagCheckBox->click();
+  WaitUntilStopped();
+  EXPECT_EQ(message, "Wykonanie instrukcji HLT");
+  EXPECT_EQ(emu.State.PC, 0x0004);
+
+  // Ticked while stopped, before the run.
+  Key(Qt::Key_F2, Qt::ControlModifier);
+  Key(Qt::Key_F7);
+  ASSERT_FALSE(emu.State.CarryFlag);
+  panel.CarryFlagCheckBox->click();
+  EXPECT_EQ(RunAtFullSpeed(), "Wykonanie instrukcji HLT");
+  EXPECT_EQ(emu.State.PC, 0x0004);
+}
+
+TEST_F(MainFrameTest, StepOverStepOutAndRunToCursorByTheirKeys) {
+  const std::string source =
+      "        lxi sp,0\n"
+      "        call sub\n"
+      "        call sub\n"
+      "        mvi c,200\n"
+      "count:  inr b\n"
+      "        dcr c\n"
+      "        jnz count\n"
+      "there:  hlt\n"
+      "sub:    inr a\n"
+      "        inr a\n"
+      "        ret\n";
+  const AssemblyResult program = Assemble(source, "p.asm");
+  Load(source);
+  Key(Qt::Key_F7);
+  Key(Qt::Key_F8);  // over the first call
+  WaitUntilStopped();
+  EXPECT_EQ(emu.State.PC, 0x0006);
+  EXPECT_EQ(emu.State.A, 2);
+  EXPECT_EQ(emu.UiState, UiStepping);
+  EXPECT_EQ(frame.StateStatus()->text(), "Praca krokowa");
+
+  Key(Qt::Key_F7);  // into the second
+  ASSERT_EQ(emu.State.PC, Address(program, "sub"));
+  Key(Qt::Key_F8, Qt::ShiftModifier);  // and out of it
+  WaitUntilStopped();
+  EXPECT_EQ(emu.State.PC, 0x0009);
+  EXPECT_EQ(emu.State.A, 4);
+  EXPECT_EQ(emu.CallQueueCount, 0);
+
+  // Nothing to leave: the message says so, and nothing runs.
+  QString message;
+  CloseNextMessage(&message);
+  Key(Qt::Key_F8, Qt::ShiftModifier);
+  EXPECT_EQ(message.toStdString(), RunController::kNothingToLeave);
+  EXPECT_FALSE(Driving());
+
+  // F4 runs to the line the user selected, leaving no mark on it.
+  QListView* listing = panel.List(ListId::Listing);
+  const int line = listing->model()->match(listing->model()->index(0, 0), Qt::DisplayRole,
+                                           QString::fromStdString(HexWordText(Address(program, "there"))),
+                                           1, Qt::MatchStartsWith)
+                       .front()
+                       .row();
+  QTest::mouseClick(listing->viewport(), Qt::LeftButton, {}, listing->visualRect(listing->model()->index(line, 0)).center());
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(frame.Action("RunToCursorAction")->isEnabled());
+  Key(Qt::Key_F4);
+  WaitUntilStopped();
+  EXPECT_EQ(emu.State.PC, Address(program, "there"));
+  EXPECT_EQ(emu.State.C, 0);
+  EXPECT_EQ(listing->currentIndex().row(), line);
+  EXPECT_FALSE(listing->model()->index(line, 0).data().toString().contains('*'));
+  EXPECT_FALSE(emu.Memory[emu.State.PC].BreakPoint);
+}
+
+// The Pause key is handled between two slices, and a run that goes on refreshes the window.
+TEST_F(MainFrameTest, ThePauseKeyStopsAFullSpeedRunAtTheNextTurnOfTheEventLoop) {
+  Load("loop: inr a\n"
+       "      jmp loop\n");
+  Key(Qt::Key_F9, Qt::ShiftModifier);
+  QTest::qWait(150);
+  ASSERT_TRUE(Driving());
+  EXPECT_NE(frame.CyclesStatus()->text(), "Takty: 0  Instrukcje: 0  Czas: 0,0 µs");  // refreshed meanwhile
+  EXPECT_EQ(panel.EditOf(Reg::PC)->text().size(), 4);
+
+  QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &frame;
+  QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Pause, Qt::NoModifier));
+  QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Pause, Qt::NoModifier));
+  int turns = 0;
+  while (Driving() && turns < 10) {
+    QCoreApplication::processEvents();
+    ++turns;
+  }
+  EXPECT_LE(turns, 2);
+  EXPECT_FALSE(Driving());
+  EXPECT_FALSE(emu.Running);
+  EXPECT_EQ(emu.UiState, UiStopped);
+  EXPECT_FALSE(panel.EditOf(Reg::A)->isReadOnly());
+  EXPECT_EQ(panel.EditOf(Reg::A)->text().toStdString(), HexByteText(emu.State.A));
+  const std::uint64_t steps = panel.Controller().Cycles().Instructions();
+  QTest::qWait(50);
+  EXPECT_EQ(panel.Controller().Cycles().Instructions(), steps);
+
+  // Ctrl+. too; and F9 hands a full-speed run over to the run timer.
+  Key(Qt::Key_F9, Qt::ShiftModifier);
+  QTest::qWait(50);
+  Key(Qt::Key_Period, Qt::ControlModifier);
+  EXPECT_FALSE(Driving());
+  Key(Qt::Key_F9, Qt::ShiftModifier);
+  Key(Qt::Key_F9);
+  EXPECT_FALSE(Driving());
+  EXPECT_TRUE(emu.Running);
+  EXPECT_TRUE(panel.Timer()->isActive());
+  EXPECT_EQ(frame.StateStatus()->text(), "Praca ciągła");
+  Key(Qt::Key_Pause);
+  EXPECT_FALSE(emu.Running);
+}
+
+TEST_F(MainFrameTest, ClosingTheWindowEndsAFullSpeedRun) {
+  Load("loop: jmp loop\n");
+  Key(Qt::Key_F9, Qt::ShiftModifier);
+  QTest::qWait(50);
+  ASSERT_TRUE(Driving());
+  EXPECT_TRUE(frame.close());
+  EXPECT_FALSE(Driving());
+  EXPECT_FALSE(emu.Running);
+}
+
+// An IN at full speed asks as always: the window shows where the run is, and the run goes on with
+// the answer.
+TEST_F(MainFrameTest, AnInAtFullSpeedWaitsForItsAnswer) {
+  Load("        mvi c,0\n"
+       "delay:  dcr c\n"
+       "        jnz delay\n"
+       "        in 3\n"
+       "        mov b,a\n"
+       "        hlt\n");
+  QString shownPc, message;
+  OnNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QInputDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    shownPc = panel.EditOf(Reg::PC)->text();
+    QTest::qWait(60);
+    dialog->setTextValue("41h");
+    CloseNextMessage(&message);
+    dialog->accept();
+  });
+  Key(Qt::Key_F9, Qt::ShiftModifier);
+  WaitUntilStopped();
+  EXPECT_EQ(message, "Wykonanie instrukcji HLT");
+  EXPECT_EQ(shownPc, "0006");
+  EXPECT_EQ(emu.State.B, 0x41);
+}
+
+TEST_F(MainFrameTest, ADoubleClickOnTheDataWindowChangesTheByte) {
+  Load("hlt\n");
+  AnswerNextInput("8000h");
+  frame.Action("ShowMemoryAction")->trigger();
+  QListView* data = panel.List(ListId::DataView);
+  ASSERT_EQ(data->model()->index(2, 0).data().toString().left(4), "8002");
+
+  const std::string old = HexByteText(emu.Memory[0x8002].Value) + "h";
+  InputShown shown;
+  AnswerNextInput("5Ah", &shown);
+  const QPoint line = data->visualRect(data->model()->index(2, 0)).center();
+  QTest::mouseClick(data->viewport(), Qt::LeftButton, {}, line);
+  QTest::mouseDClick(data->viewport(), Qt::LeftButton, {}, line);
+  EXPECT_EQ(shown.Caption, "Zmiana zawartości pamięci: 8002h");
+  EXPECT_EQ(shown.Prompt, "Wartość");
+  EXPECT_EQ(shown.Preset.toStdString(), old);
+  EXPECT_EQ(emu.Memory[0x8002].Value, 0x5A);
+  EXPECT_EQ(data->model()->index(2, 0).data().toString(), "8002  5A");
+}
+
+TEST_F(MainFrameTest, ZoomScalesTheWholeWindowAndIsRemembered) {
+  QPushButton* step = panel.ButtonOf(ButtonId::Step);
+  const int indicator = QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth);
+  const QSize frameSize = frame.size();
+  const int menuHeight = frame.menuBar()->height();
+  frame.Action("Zoom200Action")->trigger();
+  EXPECT_TRUE(frame.Action("Zoom200Action")->isChecked());
+  EXPECT_EQ(panel.size(), QSize(2080, 900));
+  EXPECT_EQ(step->geometry(), QRect(1024, 16, 150, 50));
+  EXPECT_EQ(panel.CarryFlagCheckBox->geometry(), QRect(594, 464, 70, 38));
+  EXPECT_EQ(panel.EditOf(Reg::PC)->font().pixelSize(), 32);
+  EXPECT_EQ(step->font().pixelSize(), 22);
+  EXPECT_EQ(elementType.size(), QSize(400, 400));
+  EXPECT_EQ(elementType.RAMRadioButton->geometry(), QRect(12, 36, 336, 48));
+  EXPECT_EQ(QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth), 2 * indicator);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.width(), 2 * frameSize.width());
+  EXPECT_GT(frame.menuBar()->height(), menuHeight * 3 / 2);
+
+  // The next start begins at 200 %.
+  {
+    MainFrame again(settings);
+    EXPECT_EQ(again.Zoom(), 200);
+    EXPECT_EQ(again.Panel().ButtonOf(ButtonId::Step)->geometry(), QRect(1024, 16, 150, 50));
+  }
+  frame.Action("Zoom125Action")->trigger();
+  EXPECT_EQ(step->geometry(), QRect(640, 10, 94, 31));
+  frame.Action("Zoom100Action")->trigger();
+  EXPECT_EQ(step->geometry(), QRect(512, 8, 75, 25));
+  EXPECT_EQ(panel.size(), QSize(1040, 450));
+  EXPECT_EQ(QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth), indicator);
+  EXPECT_EQ(UserSettings(temp.filePath("settings.ini")).ZoomPercent(), 100);
+}
+
+TEST_F(MainFrameTest, TheRecentListKeepsTheLastEightProjects) {
+  std::vector<std::string> projects;
+  for (int i = 0; i < 9; ++i) {
+    projects.push_back(WriteProject("p" + std::to_string(i), "hlt\n"));
+    emu.ApplicationPropertiesDropFiles({projects.back()});
+    QCoreApplication::processEvents();
+  }
+  auto shown = [](QMenu* menu) {
+    QStringList names;
+    for (QAction* item : menu->actions()) names << QFileInfo(item->text().section(' ', 1)).fileName();
+    return names;
+  };
+  const QStringList expected = {"p8.MEM", "p7.MEM", "p6.MEM", "p5.MEM", "p4.MEM", "p3.MEM", "p2.MEM", "p1.MEM"};
+  EXPECT_EQ(shown(frame.RecentMenu()), expected);
+  {
+    MainFrame again(settings);
+    EXPECT_EQ(shown(again.RecentMenu()), expected);
+  }
+
+  // Chosen again, a project comes first.
+  frame.RecentMenu()->actions().at(2)->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QFileInfo(QString::fromStdString(emu.ProjectFileName)).fileName(), "p6.MEM");
+  EXPECT_EQ(shown(frame.RecentMenu()).mid(0, 3), (QStringList{"p6.MEM", "p8.MEM", "p7.MEM"}));
+
+  // One that has gone says so and leaves the list.
+  std::filesystem::remove(projects[5]);
+  QString message;
+  CloseNextMessage(&message);
+  frame.RecentMenu()->actions().at(3)->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(message.isEmpty());
+  EXPECT_EQ(QFileInfo(QString::fromStdString(emu.ProjectFileName)).fileName(), "p6.MEM");
+  EXPECT_EQ(shown(frame.RecentMenu()).size(), 7);
+  EXPECT_FALSE(shown(frame.RecentMenu()).contains("p5.MEM"));
+}
+
+}  // namespace
+}  // namespace i8085::ui
