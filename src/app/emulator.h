@@ -84,6 +84,8 @@ class Emulator {
   int UiState = 0;
   // How many error stops have been shown: lets a host tell an error stop from a plain message.
   std::uint64_t ErrorStopCount = 0;
+  // IN dialogs the user cancelled (each delivered FFh); a fast run ends at such a step.
+  std::uint64_t CancelledInputCount = 0;
   // How many times the machine has been reset (Reset, program load, closing the project): lets a
   // counter of steps tell that it must start again.
   std::uint64_t ResetCount = 0;

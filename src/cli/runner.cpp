@@ -33,10 +33,7 @@ class RunnerHost : public QuietHost {
     for (const auto& [port, values] : options.Inputs) inputs_[port] = {values.begin(), values.end()};
   }
 
-  void Attach(const Emulator& emulator, RunController& run) {
-    emulator_ = &emulator;
-    run_ = &run;
-  }
+  void Attach(const Emulator& emulator) { emulator_ = &emulator; }
 
   std::vector<std::string> Messages;
   // The first error stop of the step in progress, if any.
@@ -79,8 +76,7 @@ class RunnerHost : public QuietHost {
     const auto port = static_cast<std::uint8_t>(HexTextValue(caption.substr(std::string(kInputCaption).size(), 2)));
     auto& queue = inputs_[port];
     if (queue.empty()) {
-      InputRanOut = true;
-      run_->Stop();  // the run ends with this step, as the user would end it
+      InputRanOut = true;  // cancelled: the run ends with this step, as the user would end it
       return false;
     }
     text = queue.front();
@@ -92,7 +88,6 @@ class RunnerHost : public QuietHost {
   const RunOptions& options_;
   std::ostream& err_;
   const Emulator* emulator_ = nullptr;
-  RunController* run_ = nullptr;
   std::map<std::uint8_t, std::deque<std::string>> inputs_;
   std::uint64_t seenErrorStops_ = 0;
 };
@@ -223,7 +218,7 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   RunnerHost host(options, err);
   Emulator emu(host);
   RunController run(emu);
-  host.Attach(emu, run);
+  host.Attach(emu);
   emu.SetRandomSeed(options.Seed ? *options.Seed : std::random_device{}());
   emu.FormCreate();
 

@@ -13,13 +13,16 @@ std::uint8_t Emulator::PortInput(std::uint8_t port) {
   const std::string caption = "Wczytanie danych z portu: " + HexByteText(port) + "h";
   std::string text;
   std::uint8_t value = 0xFF;  // a cancelled dialog delivers FFh
-  while (host_.InputQuery(caption, "Wartość", text)) {
+  bool answered = false;
+  while (!answered && host_.InputQuery(caption, "Wartość", text)) {
     if (const auto number = ParseNumber(text)) {
       value = static_cast<std::uint8_t>(*number);
-      break;
+      answered = true;
+    } else {
+      NumberFormatError(text);
     }
-    NumberFormatError(text);
   }
+  if (!answered) ++CancelledInputCount;
   LogPortOperation(port, true, value);
   return value;
 }

@@ -154,6 +154,33 @@ TEST_F(RunControllerTest, StopDuringADialogEndsTheRunAfterThatStep) {
   EXPECT_EQ(run.RunSlice(100).Stop, RunStop::Idle);
 }
 
+// A program that reads a port in a loop asks again at once at full speed: Anuluj is the way out.
+// The cancelled IN still delivers FFh and is logged; only the run ends. Free running by the timer
+// keeps the old way (the next tick asks again).
+TEST_F(RunControllerTest, CancelledInDialogEndsTheRunAfterItsStep) {
+  PlaceCode(0x0100, {0xDB, 0x05,          // in 05h
+                     0xC3, 0x00, 0x01});  // jmp 0100h
+  emu.State.PC = 0x0100;
+  ASSERT_TRUE(run.StartFullSpeed());
+  host.ExpectInput("Wczytanie danych z portu: 05h", "Wartość", "", "7");
+  host.ExpectInput("Wczytanie danych z portu: 05h", "Wartość", "", std::nullopt);
+  const SliceResult slice = run.RunSlice(100);
+  EXPECT_EQ(slice.Stop, RunStop::Stopped);
+  EXPECT_EQ(slice.Steps, 3u);
+  EXPECT_EQ(emu.State.A, 0xFF);
+  EXPECT_EQ(emu.State.PC, 0x0102);
+  EXPECT_EQ(emu.PortLog[5], "I:07 I:FF ");
+  EXPECT_FALSE(run.Active());
+  EXPECT_EQ(emu.UiState, UiStopped);
+
+  run.Run();
+  host.ExpectInput("Wczytanie danych z portu: 05h", "Wartość", "", std::nullopt);
+  run.Tick();  // jmp
+  run.Tick();  // in, cancelled
+  EXPECT_TRUE(emu.Running);
+  EXPECT_EQ(emu.UiState, UiRunning);
+}
+
 TEST_F(RunControllerTest, RunHandsAFastRunOverToTheTimer) {
   PlaceCode(0x0100, {0x3C, 0xC3, 0x00, 0x01});
   emu.State.PC = 0x0100;
