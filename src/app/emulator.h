@@ -3,8 +3,9 @@
 // handlers named after the window's controls and events are its methods; a window connects each
 // control to the handler of the same name and shows what the host notifications report.
 //
-// The methods are implemented beside the subsystem they belong to (core/, devices/, loader/,
-// project/, debug/, app/).
+// The methods are implemented beside the subsystem they belong to (devices/, loader/, project/,
+// debug/, app/). The processor itself is the machine's (machine/): a step here runs one step of the
+// machine and turns its record into the notifications, views, call-queue entries and messages.
 
 #include <array>
 #include <cstdint>
@@ -15,12 +16,16 @@
 #include <vector>
 
 #include "app/host.h"
+#include "app/stop_reason.h"
 #include "app/text_list.h"
+#include "devices/input_device.h"
 #include "core/machine_state.h"
 #include "core/opcode_table.h"
+#include "core/step_result.h"
 #include "core/zeroed_storage.h"
 #include "loader/cell_texts.h"
 #include "loader/listing_lines.h"
+#include "machine/machine.h"
 #include "project/project.h"
 
 namespace i8085 {
@@ -59,8 +64,8 @@ struct StepOutcome {
 };
 
 class Emulator {
-  // Declared first: Memory below refers into it.
-  ZeroedPtr<MemoryImage> memoryStorage_;
+  // Declared first: State and Memory below refer into it.
+  Machine machine_;
 
  public:
   explicit Emulator(Host& host);
@@ -71,8 +76,8 @@ class Emulator {
   void SetRandomSeed(std::uint32_t seed) { Random.seed(seed); }
 
   // ---------------------------------------------------------------- state
-  ProcessorStateRecT State;
-  MemoryImage& Memory;  // one array of 65536 cells, allocated once
+  ProcessorStateRecT& State = machine_.Processor.State;
+  MemoryImage& Memory = machine_.Memory;  // one array of 65536 cells, allocated once
   CellTexts Texts;      // the cells' listing texts
 
   ProjectDescrRecT Project;
@@ -82,10 +87,6 @@ class Emulator {
   bool ProgramLoaded = false;
   bool Running = false;
   int UiState = 0;
-  // How many error stops have been shown: lets a host tell an error stop from a plain message.
-  std::uint64_t ErrorStopCount = 0;
-  // IN dialogs the user cancelled (each delivered FFh); a fast run ends at such a step.
-  std::uint64_t CancelledInputCount = 0;
   // How many times the machine has been reset (Reset, program load, closing the project): lets a
   // counter of steps tell that it must start again.
   std::uint64_t ResetCount = 0;
@@ -115,18 +116,15 @@ class Emulator {
   // The text view window's content while it is shown (the call list or the port log).
   std::vector<std::string> ViewLines;
 
-  // ---------------------------------------------------------------- machine (core/)
+  // ---------------------------------------------------------------- machine (app/step.cpp)
+  Machine& GetMachine() { return machine_; }
   void ResetMachine();
-  // The common case, nothing latched that could be accepted, is answered here on every step.
-  bool AcceptInterrupt() {
-    if (!State.IntRequest[static_cast<std::size_t>(InterruptSource::TRAP)] && !State.IntEnabled) return false;
-    return ServiceInterrupt();
-  }
   // A click on a request button: latches the source's request (TRAP .. RST7_5).
   void RaiseRequest(InterruptSource source);
   // The "SI" box: the level of the serial input line.
   void SIDCheckBoxClick(bool checked) { State.SIDLine = checked; }
-  void StepInstruction(bool ignoreBreakPoint);
+  // Why the step stopped (None when it did not).
+  StopReason StepInstruction(bool ignoreBreakPoint);
   void AfterStep();
   // Register pair setters: both halves, each notified, high half first.
   void SetBC(std::uint16_t value);
@@ -135,20 +133,18 @@ class Emulator {
 
   // ---------------------------------------------------------------- address map and ports (devices/)
   void BuildAddressMap();
-  bool IsReadable(std::uint16_t address) const { return Memory[address].MemKind != MemNone; }
-  bool IsWritable(std::uint16_t address) const { return Memory[address].MemKind == MemRam; }
-  std::uint8_t ReadMem(std::uint16_t address);
-  void WriteMem(std::uint16_t address, std::uint8_t value);
-  std::uint16_t ReadMemWord(std::uint16_t address);
-  void WriteMemWord(std::uint16_t address, std::uint16_t word);
-  void PushWord(std::uint16_t word);
-  std::uint16_t PopWord();
-  bool IsInputPort(std::uint8_t port) const;
-  bool IsOutputPort(std::uint8_t port) const;
+  bool IsReadable(std::uint16_t address) const { return machine_.IsReadable(address); }
+  bool IsWritable(std::uint16_t address) const { return machine_.IsWritable(address); }
+  bool IsInputPort(std::uint8_t port) const { return machine_.IsInputPort(port); }
+  bool IsOutputPort(std::uint8_t port) const { return machine_.IsOutputPort(port); }
+  // The error stops of a refused access.
   void ReadViolation(std::uint16_t address);
   void WriteViolation(std::uint16_t address);
   void PortViolation(std::uint8_t port);
+  // The user behind an existing port: IN asks for the byte, OUT can show it; both are logged. The
+  // byte comes from the port input, the input dialog unless another was set.
   std::uint8_t PortInput(std::uint8_t port);
+  void UseInputDevice(InputDevice& device) { inputDevice_ = &device; }
   void PortOutput(std::uint8_t port, std::uint8_t value);
   void LogPortOperation(std::uint8_t port, bool isInput, std::uint8_t value);
   void ViewPortOperationsMenuItemClick();  // shows the port log
@@ -218,6 +214,9 @@ class Emulator {
   std::string ListLine(ListId list, int index) const;
   int ListSelected(ListId list) const;
   void DisAsmListBoxDblClick();
+  // Sets the breakpoint at the address of a listing line, marking the line; false when no line of
+  // the listing starts there.
+  bool SetBreakpoint(std::uint16_t address);
   void ClearAllBreakPointMenuItemClick();
   void ShowProgramLocationMenuItemClick();
   void ViewCallStackMenuItemClickClick();
@@ -247,8 +246,9 @@ class Emulator {
   // about to show them. Ending the deferral formats them too.
   void DeferMemoryViewText(bool deferred);
   void FormatMemoryViewText();
-  // Run control: one step, and the Step, Run, Pause and Reset buttons and the timer tick.
-  void StepOnce(bool ignoreBreakPoint);
+  // Run control: one step, and the Step, Run, Pause and Reset buttons and the timer tick. StepOnce
+  // says why the step stopped (None when it did not).
+  StopReason StepOnce(bool ignoreBreakPoint);
   void StepButtonClick();
   void RunButtonClick();
   void PauseButtonClick();
@@ -289,6 +289,9 @@ class Emulator {
   void BCEditClick();
   void DEEditClick();
   void HLEditClick();
+  // The user ticked or cleared a flag box: the seven flags as the boxes now say. The machine takes
+  // them at once; a step no longer asks the window.
+  void FlagCheckBoxClick(const FlagSet& flags);
 
   // ---------------------------------------------------------------- application frame (app/)
   void FormCreate();
@@ -299,7 +302,7 @@ class Emulator {
   void InfoButtonClick();
 
   // ---------------------------------------------------------------- window state and messages (app/)
-  void ErrorStop(const std::string& message);
+  void ErrorStop(StopReason reason, const std::string& message);
   void SetUiState(int state);
   bool IsUiState(int state) const { return UiState == state; }
   bool ConfirmOperation(const std::string& question);
@@ -356,94 +359,19 @@ class Emulator {
 
   void PairEditClick(Pair pair);
 
-  // `row` is the constant table row of the fetched opcode, so an instruction that overwrites its
-  // own opcode still advances by the fetched length.
-  void Execute(const OpcodeDescrRecT& row);
   [[gnu::cold]] void RefuseStep();
-  [[gnu::cold]] void UnrecognisedInstruction();
-  void FinishStep(const OpcodeDescrRecT& row);
-  std::uint8_t Imm8() const { return Memory[static_cast<std::uint16_t>(State.PC + 1)].Value; }
-  std::uint16_t Imm16() const {
-    return static_cast<std::uint16_t>(Imm8() | Memory[static_cast<std::uint16_t>(State.PC + 2)].Value << 8);
-  }
-  std::uint16_t PairValue(Pair pair) const;
-  void SetPair(Pair pair, std::uint16_t value);
-
-  // Arithmetic, logic and flags.
-  void SetResultFlags(std::uint8_t r);
-  void FinishAccumulator(std::uint8_t r);
-  void Add(std::uint8_t x, bool withCarry);
-  void Sub(std::uint8_t x, bool withBorrow, bool store);
-  void And(std::uint8_t x);
-  void Xor(std::uint8_t x);
-  void Or(std::uint8_t x);
-  std::uint8_t IncDecValue(std::uint8_t x, int delta);
-  void IncDecR(Reg reg, int delta);
-  void IncDecM(int delta);
-  void StepPair(Pair pair, int delta);
-  void Dad(std::uint16_t value);
-  void Dsub();
-  void Arhl();
-  void Rdel();
-  void Rlc();
-  void Rrc();
-  void Ral();
-  void Rar();
-  void Cma();
-  void Stc();
-  void Cmc();
-  void Daa();
-
-  // Data transfer and control transfer.
-  void MovRR(Reg dst, Reg src);
-  void MovFromM(Reg dst);
-  void MovToM(std::uint8_t value);
-  void MviR(Reg dst);
-  void MviM();
-  void LxiPair(Pair pair);
-  void Lda();
-  void Sta();
-  void Ldax(std::uint16_t address);
-  void Stax(std::uint16_t address);
-  void Lhld();
-  void Shld();
-  void Lhlx();
-  void Shlx();
-  void Ldhi();
-  void Ldsi();
-  void Xchg();
-  void Sphl();
-  void PushPair(Pair pair);
-  void PushPsw();
-  void PopPair(Pair pair);
-  void PopPsw();
-  void Xthl();
-  void In();
-  void Out();
-  void Jump(bool condition);
-  void Pchl();
-  void Call(bool condition);
-  void Return(bool condition);
-  void Restart(int n);
-
-  // Interrupt and control instructions.
-  void Ei();
-  void Di();
-  void Rim();
-  void Sim();
-  void Hlt();
-  bool Rstv();  // true when it transferred control
-  bool IsMasked(InterruptSource source) const;
-  void EnterInterrupt(std::uint16_t vector, std::int32_t callKind);
+  // Turns the machine's record of a step into what the window shows and says.
+  void ReportStep(const StepResult& step);
+  [[gnu::cold]] void ReportRefusals(const StepResult& step);
+  void ShowStepNotes(const StepResult& step);
 
   // Memory views.
   void FillDataView(std::uint16_t address);
   bool HighlightData(std::uint16_t address);
   // Runs after every step: nothing written since the last ShowDataAt is answered here.
-  bool DataViewChanged() const { return !changedCells_.empty() && ShownCellChanged(); }
+  bool DataViewChanged() const { return !machine_.ChangedCells().empty() && ShownCellChanged(); }
   bool ShownCellChanged() const;
   void ShowMemoryOperand();
-  bool ServiceInterrupt();
   void ClearChangedFlags();
   void FillStackView();
   bool HighlightStack();
@@ -451,9 +379,6 @@ class Emulator {
   void ResetMemoryViews();
   bool FormatsMemoryViewText() const { return shows_ && !memoryViewTextDeferred_; }
   void FillRamAtRandom();
-  void MarkChanged(std::uint16_t address);
-  std::uint8_t ReadSecondByte(std::uint16_t address, bool firstRefused, std::uint16_t reported);
-  void WriteSecondByte(std::uint16_t address, std::uint8_t value, bool firstRefused, std::uint16_t reported);
 
   Host& host_;
   const bool shows_;  // the host's ShowsDisplay(), which never changes
@@ -464,8 +389,31 @@ class Emulator {
   // their address and are in address order, so this answers exactly what a scan of the lines
   // would). Allocated with the first listing; a listing replaced clears only its own addresses.
   ZeroedPtr<std::array<std::uint32_t, kMemorySize>> listingLineOf_;
-  // Cells whose Changed flag is set, so clearing them all costs only what was written.
-  std::vector<std::uint16_t> changedCells_;
+  // The input dialog: asks the user for the byte of a port, showing the text last rejected.
+  class InputDialog final : public InputDevice {
+   public:
+    explicit InputDialog(Host& host) : host_(host) {}
+    std::optional<std::string> Ask(std::uint8_t port, const std::string& rejected) override;
+
+   private:
+    Host& host_;
+  };
+  InputDialog inputDialog_{host_};
+  InputDevice* inputDevice_ = &inputDialog_;
+  // The first stop of the step in progress.
+  StopReason stepStop_ = StopReason::None;
+
+  // The port device of the machine: the user, through PortInput and PortOutput.
+  class UserPorts final : public PortDevice {
+   public:
+    explicit UserPorts(Emulator& emulator) : emulator_(emulator) {}
+    std::uint8_t Input(std::uint8_t port) override { return emulator_.PortInput(port); }
+    void Output(std::uint8_t port, std::uint8_t value) override { emulator_.PortOutput(port, value); }
+
+   private:
+    Emulator& emulator_;
+  };
+  UserPorts userPorts_{*this};
   // Where a reloaded source's breakpoints go, from its placement until the end of its load.
   std::vector<std::uint16_t> keptBreakpoints_;
 };

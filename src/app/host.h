@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/stop_reason.h"
 #include "core/machine_state.h"
 
 namespace i8085 {
@@ -30,9 +31,9 @@ class Host {
   virtual ~Host() = default;
 
   // False for a host without a display: the logic then sends it none of the display notifications
-  // (registers, flags, interrupt state, lists, buttons, register edits, timer), does not format the
-  // memory windows' lines, and keeps the flags as the machine holds them instead of asking for the
-  // flag boxes' edits. A run without a window pays nothing per step for a display nobody sees.
+  // (registers, flags, interrupt state, lists, buttons, register edits, timer) and does not format
+  // the memory windows' lines. A run without a window pays nothing per step for a display nobody
+  // sees.
   bool ShowsDisplay() const { return showsDisplay_; }
 
   // ---- Notifications: each only informs and returns at once.
@@ -58,15 +59,17 @@ class Host {
   virtual void Terminate() = 0;
 
   // ---- Queries: answer at once.
-  // The seven flags as the flag boxes show them, including the user's edits since the last refresh.
-  // Asked only of a host that shows the display.
-  virtual FlagSet FetchFlagEdits() = 0;
   // The "Pause na In/OUT " box.
   virtual bool InOutPauseChecked() = 0;
 
   // ---- Modal interactions: each blocks until the user has answered.
   // A message box with OK.
   virtual void ShowMessage(const std::string& text) = 0;
+  // The message of an error stop, with its reason; a window shows it as any other message.
+  virtual void ShowErrorStop(StopReason reason, const std::string& text) {
+    static_cast<void>(reason);
+    ShowMessage(text);
+  }
   // A Yes/No box; closing it counts as No.
   virtual bool AskYesNo(const std::string& caption, const std::string& question) = 0;
   // The text input dialog: text in, the edited text out; true for OK, false for Cancel.
@@ -112,7 +115,6 @@ class QuietHost : public Host {
   void SetRequestButtonEnabled(InterruptSource, bool) override {}
   void SetTimerEnabled(bool) override {}
   void Terminate() override {}
-  FlagSet FetchFlagEdits() override { return {}; }  // never asked: see ShowsDisplay
   bool InOutPauseChecked() override { return false; }
   void ShowMessage(const std::string&) override {}
   bool AskYesNo(const std::string&, const std::string&) override { return false; }

@@ -57,7 +57,13 @@ void Emulator::HEditEditingDone(const std::string& text) { RegisterEditingDone(R
 void Emulator::LEditEditingDone(const std::string& text) { RegisterEditingDone(Reg::L, text); }
 
 void Emulator::PairEditClick(Pair pair) {
-  if (IsUiState(UiStopped) || IsUiState(UiStepping)) ShowDataAt(PairValue(pair));
+  if (!(IsUiState(UiStopped) || IsUiState(UiStepping))) return;
+  ShowDataAt(pair == Pair::BC ? State.BC() : pair == Pair::DE ? State.DE() : State.HL());
+}
+
+void Emulator::FlagCheckBoxClick(const FlagSet& flags) {
+  State.SetFlags(flags);
+  State.ComposeFlags();
 }
 
 void Emulator::BCEditClick() { PairEditClick(Pair::BC); }

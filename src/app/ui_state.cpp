@@ -43,10 +43,12 @@ void Emulator::StopRunning() {
   SetTimerEnabled(false);
 }
 
-void Emulator::ErrorStop(const std::string& message) {
+void Emulator::ErrorStop(StopReason reason, const std::string& message) {
   StopRunning();
-  ++ErrorStopCount;
-  host_.ShowMessage(message);
+  // The step's first error stop is why it stopped, even after a cancelled input or a traced data
+  // byte earlier in the same step.
+  if (!IsErrorStop(stepStop_)) stepStop_ = reason;
+  host_.ShowErrorStop(reason, message);
   SetRegisterEditsReadOnly(false);
   SetUiState(UiStopped);
 }

@@ -21,75 +21,64 @@ namespace {
 
 constexpr const char* kSourceNames[kRequestSourceCount] = {"TRAP", "RST1", "RST2",   "RST3",   "RST4",  "RST5",
                                                             "RST6", "RST7", "RST5_5", "RST6_5", "RST7_5"};
-constexpr const char* kInputCaption = "Wczytanie danych z portu: ";
-// The error stops that end a run where the user expects it to end.
-constexpr const char* kHltStop = "Wykonanie instrukcji HLT";
-constexpr const char* kBreakStop = "Punkt zatrzymania";
-
 // Records every message, answers every question as the options say, shows nothing.
 class RunnerHost : public QuietHost {
  public:
-  RunnerHost(const RunOptions& options, std::ostream& err) : options_(options), err_(err) {
-    for (const auto& [port, values] : options.Inputs) inputs_[port] = {values.begin(), values.end()};
-  }
-
-  void Attach(const Emulator& emulator) { emulator_ = &emulator; }
+  explicit RunnerHost(const RunOptions& options, std::ostream& err) : options_(options), err_(err) {}
 
   std::vector<std::string> Messages;
   // The first error stop of the step in progress, if any.
   std::optional<std::string> FirstErrorStop;
-  bool InputRanOut = false;
-  // The data-area question was answered Yes: the code was traced and the run goes on.
-  bool Disassembled = false;
 
-  void StartStep() {
-    FirstErrorStop.reset();
-    InputRanOut = false;
-    Disassembled = false;
-  }
+  void StartStep() { FirstErrorStop.reset(); }
 
   bool InOutPauseChecked() override { return options_.OutPause; }
 
-  // Every message goes to the result; stderr gets all but the stop at HLT or at a breakpoint, which
-  // are where a run is meant to end.
+  // Every message goes to the result and to stderr.
   void ShowMessage(const std::string& text) override {
     Messages.push_back(text);
-    const bool errorStop = emulator_->ErrorStopCount != seenErrorStops_;
-    if (errorStop) {
-      seenErrorStops_ = emulator_->ErrorStopCount;
-      if (!FirstErrorStop) FirstErrorStop = text;
-    }
-    if (!errorStop || (text != kHltStop && text != kBreakStop)) {
-      err_ << text << '\n';
-      err_.flush();
+    err_ << text << '\n';
+    err_.flush();
+  }
+
+  // An error stop too, except the stop at HLT or at a breakpoint, which are where a run is meant to
+  // end.
+  void ShowErrorStop(i8085::StopReason reason, const std::string& text) override {
+    if (!FirstErrorStop) FirstErrorStop = text;
+    if (reason == i8085::StopReason::Hlt || reason == i8085::StopReason::Breakpoint) {
+      Messages.push_back(text);
+    } else {
+      ShowMessage(text);
     }
   }
 
-  bool AskYesNo(const std::string& caption, const std::string&) override {
-    Disassembled = caption == "Próba wykonania programu z obszaru danych" && options_.Disassemble;
-    return Disassembled;
-  }
-
-  // The port input dialog takes the next answer given for its port; with none left it is cancelled.
-  bool InputQuery(const std::string& caption, const std::string&, std::string& text) override {
-    if (caption.rfind(kInputCaption, 0) != 0) return false;
-    const auto port = static_cast<std::uint8_t>(HexTextValue(caption.substr(std::string(kInputCaption).size(), 2)));
-    auto& queue = inputs_[port];
-    if (queue.empty()) {
-      InputRanOut = true;  // cancelled: the run ends with this step, as the user would end it
-      return false;
-    }
-    text = queue.front();
-    queue.pop_front();
-    return true;
-  }
+  // Set once the run starts: its only question is whether to trace the data byte at PC as code.
+  bool Running = false;
+  bool AskYesNo(const std::string&, const std::string&) override { return Running && options_.Disassemble; }
 
  private:
   const RunOptions& options_;
   std::ostream& err_;
-  const Emulator* emulator_ = nullptr;
+};
+
+// The port input: the next answer given for the port; with none left the input is cancelled, and
+// the run ends with that step, as the user would end it.
+class ScriptedInput final : public InputDevice {
+ public:
+  explicit ScriptedInput(const RunOptions& options) {
+    for (const auto& [port, values] : options.Inputs) inputs_[port] = {values.begin(), values.end()};
+  }
+
+  std::optional<std::string> Ask(std::uint8_t port, const std::string&) override {
+    auto& queue = inputs_[port];
+    if (queue.empty()) return std::nullopt;
+    std::string text = queue.front();
+    queue.pop_front();
+    return text;
+  }
+
+ private:
   std::map<std::uint8_t, std::deque<std::string>> inputs_;
-  std::uint64_t seenErrorStops_ = 0;
 };
 
 const char* StopName(StopReason reason) {
@@ -216,9 +205,10 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   }
 
   RunnerHost host(options, err);
+  ScriptedInput input(options);
   Emulator emu(host);
+  emu.UseInputDevice(input);
   RunController run(emu);
-  host.Attach(emu);
   emu.SetRandomSeed(options.Seed ? *options.Seed : std::random_device{}());
   emu.FormCreate();
 
@@ -278,21 +268,17 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     return 0;
   }
   for (std::uint16_t address : options.Breaks) {
-    const auto line = std::find_if(emu.Listing.Lines.begin(), emu.Listing.Lines.end(), [address](const auto& l) {
-      return l.rfind(HexWordText(address), 0) == 0;
-    });
-    if (line == emu.Listing.Lines.end()) {
+    if (!emu.SetBreakpoint(address)) {
       return refuse("--break: adres " + HexWordText(address) +
                     " nie ma wiersza w listingu (nie zaczyna się tam instrukcja ani bajt danych)");
     }
-    emu.ListSelectedByUser(ListId::Listing, static_cast<int>(line - emu.Listing.Lines.begin()));
-    if (!emu.Memory[address].BreakPoint) emu.DisAsmListBoxDblClick();
   }
   emu.SIDCheckBoxClick(options.Sid);
 
   // Free running at full speed, in slices that end just before each step a request is raised for.
   // Like free running by the timer, the first step stops at a breakpoint.
   run.StartFullSpeed(false);
+  host.Running = true;
   std::uint64_t steps = 0;
   StopReason stop = StopReason::Steps;
   std::string message;
@@ -305,17 +291,19 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     host.StartStep();
     const SliceResult ran = run.RunSlice(slice);
     steps += ran.Steps;
-    if (host.FirstErrorStop) {
-      message = *host.FirstErrorStop;
-      stop = message == kHltStop ? StopReason::Hlt : message == kBreakStop ? StopReason::Break : StopReason::Error;
+    if (IsErrorStop(ran.Reason)) {
+      message = host.FirstErrorStop.value_or("");
+      stop = ran.Reason == i8085::StopReason::Hlt          ? StopReason::Hlt
+             : ran.Reason == i8085::StopReason::Breakpoint ? StopReason::Break
+                                                           : StopReason::Error;
       break;
     }
-    if (host.InputRanOut) {
+    if (ran.Reason == i8085::StopReason::InputCancelled) {
       stop = StopReason::Input;
       break;
     }
     if (ran.Stop == RunStop::Running) continue;
-    if (!host.Disassembled) break;
+    if (ran.Reason != i8085::StopReason::DataTraced) break;
     run.StartFullSpeed(false);  // the question stopped free running; the traced code runs on
   }
 

@@ -12,12 +12,14 @@ namespace i8085 {
 
 // A memory or port access the bus refused: a refused read yields FFh, a refused write stores
 // nothing, and the instruction goes on.
+// No default values: a step's record leaves the entries beyond RefusedCount unwritten, which
+// spares every step the zeroing of the array.
 struct RefusedAccess {
   enum class Direction : std::uint8_t { Read, Write };
   enum class Space : std::uint8_t { Memory, Port };
-  std::uint16_t Address = 0;  // a port number for Space::Port
-  Direction Dir = Direction::Read;
-  Space Where = Space::Memory;
+  std::uint16_t Address;  // a port number for Space::Port
+  Direction Dir;
+  Space Where;
   friend bool operator==(const RefusedAccess&, const RefusedAccess&) = default;
 };
 
@@ -45,7 +47,7 @@ struct StepResult {
   // The refused accesses, in order. A byte or word access refuses at most once; an instruction
   // that reads and then writes (INR M, DCR M, XTHL) can be refused twice.
   std::uint8_t RefusedCount = 0;
-  std::array<RefusedAccess, 2> Refused{};
+  std::array<RefusedAccess, 2> Refused;  // only the first RefusedCount are written
 
   bool Refusal() const { return RefusedCount != 0; }
   void Refuse(std::uint16_t address, RefusedAccess::Direction dir, RefusedAccess::Space where) {

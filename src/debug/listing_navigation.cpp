@@ -41,11 +41,11 @@ void Emulator::CheckPcPosition() {
   } else {
     State.ProgramLost = true;
     ClearListingSelection();
-    ErrorStop("Program totalnie trafił w krzaki.");
+    ErrorStop(StopReason::PcOutsideCode, "Program totalnie trafił w krzaki.");
     return;
   }
   SelectListingLine(start);
-  ErrorStop("Na adresie " + HexWordText(start) + " znajduje się instrukcja: " + AsmText(start) +
+  ErrorStop(StopReason::PcInsideInstruction, "Na adresie " + HexWordText(start) + " znajduje się instrukcja: " + AsmText(start) +
             "\r\nPC wskazuje na jej środek [" + HexWordText(State.PC) + "]");
 }
 
@@ -89,6 +89,16 @@ void Emulator::DisAsmListBoxDblClick() {
   cell.BreakPoint = !cell.BreakPoint;
   Listing.Lines.SetMark(line, cell.BreakPoint ? '*' : ' ');
   ListLineChanged(ListId::Listing, Listing.Selected);
+}
+
+bool Emulator::SetBreakpoint(std::uint16_t address) {
+  if (!listingLineOf_ || (*listingLineOf_)[address] == 0) return false;
+  const std::size_t line = (*listingLineOf_)[address] - 1;
+  if (Listing.Lines.Mark(line) == '\0') return false;
+  Memory[address].BreakPoint = true;
+  Listing.Lines.SetMark(line, '*');
+  ListLineChanged(ListId::Listing, static_cast<int>(line));
+  return true;
 }
 
 void Emulator::ClearAllBreakPointMenuItemClick() {

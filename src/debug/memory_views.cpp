@@ -54,16 +54,14 @@ void Emulator::ResetMemoryViews() {
   ListReset(ListId::StackView);
 }
 
-void Emulator::ClearChangedFlags() {
-  for (std::uint16_t address : changedCells_) Memory[address].Changed = false;
-  changedCells_.clear();
-}
+void Emulator::ClearChangedFlags() { machine_.ClearChangedMarks(); }
 
-// changedCells_ holds exactly the cells whose Changed flag is set. Since the last ShowDataAt they
+// The machine's changed cells are exactly the cells whose Changed flag is set. Since the last ShowDataAt they
 // are mostly one or two, so looking them up costs less than looking at the window's 24 cells.
 bool Emulator::ShownCellChanged() const {
-  if (changedCells_.size() < kViewLines) {
-    return std::any_of(changedCells_.begin(), changedCells_.end(),
+  const std::vector<std::uint16_t>& changed = machine_.ChangedCells();
+  if (changed.size() < kViewLines) {
+    return std::any_of(changed.begin(), changed.end(),
                        [this](std::uint16_t a) { return a >= DataViewFirst && a <= DataViewLast; });
   }
   for (std::uint32_t a = DataViewFirst; a <= DataViewLast; ++a) {
@@ -145,7 +143,10 @@ void Emulator::ShowMemoryOperand() {
     case MemoryOperand::HL: ShowDataAt(State.HL()); break;
     case MemoryOperand::BC: ShowDataAt(State.BC()); break;
     case MemoryOperand::DE: ShowDataAt(State.DE()); break;
-    case MemoryOperand::Operand: ShowDataAt(Imm16()); break;
+    case MemoryOperand::Operand:
+      ShowDataAt(static_cast<std::uint16_t>(Memory[static_cast<std::uint16_t>(State.PC + 1)].Value |
+                                            Memory[static_cast<std::uint16_t>(State.PC + 2)].Value << 8));
+      break;
     case MemoryOperand::None: break;
   }
 }

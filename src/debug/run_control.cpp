@@ -14,12 +14,6 @@ Emulator::RunTimerHold::~RunTimerHold() {
   if (--emulator_.runTimerHolds_ == 0 && emulator_.Running) emulator_.SetTimerEnabled(true);
 }
 
-void Emulator::StepOnce(bool ignoreBreakPoint) {
-  StepInstruction(ignoreBreakPoint);
-  if (DataViewChanged()) ShowDataAt(DataViewAddress);
-  FollowMemoryOperand();
-}
-
 void Emulator::StepButtonClick() {
   RunTimerHold hold(*this);
   if (State.ProgramLost) {

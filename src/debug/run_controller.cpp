@@ -160,23 +160,26 @@ SliceResult RunController::RunSlice(std::uint64_t maxSteps) {
   // A timer of the window may fire while a dialog of the step in progress is open.
   if (mode_ == RunMode::Idle || inSlice_) return {mode_ == RunMode::Idle ? RunStop::Idle : RunStop::Running, 0};
   inSlice_ = true;
-  const std::uint64_t errorStops = emu_.ErrorStopCount;
+  bool errorStop = false;
   // Why free running is off: an error stop, Stop() or Run(), or the data-area question answered Yes.
   auto whyEnded = [&] {
-    if (emu_.ErrorStopCount != errorStops) return RunStop::ErrorStop;
+    if (errorStop) return RunStop::ErrorStop;
     return stopRequested_ || mode_ == RunMode::Idle ? RunStop::Stopped : RunStop::Ended;
   };
   std::uint64_t steps = 0;
+  StopReason reason = StopReason::None;
   RunStop stop = emu_.Running ? RunStop::Running : RunStop::Stopped;
   while (stop == RunStop::Running && steps < maxSteps) {
-    const std::uint64_t cancelledInputs = emu_.CancelledInputCount;
-    emu_.StepOnce(ignoreBreakPoint_);
+    reason = emu_.StepOnce(ignoreBreakPoint_);
     ignoreBreakPoint_ = false;
     cycles_.Record();
     ++steps;
-    // Anuluj on an IN dialog is the user's way out of a run that asks again at once: the step keeps
-    // its FFh, and the run ends behind it as Zatrzymaj would end it.
-    if (emu_.CancelledInputCount != cancelledInputs && mode_ != RunMode::Idle) Stop();
+    if (reason != StopReason::None) {
+      errorStop = IsErrorStop(reason);
+      // Anuluj on an IN dialog is the user's way out of a run that asks again at once: the step
+      // keeps its FFh, and the run ends behind it as Zatrzymaj would end it.
+      if (reason == StopReason::InputCancelled && mode_ != RunMode::Idle) Stop();
+    }
     if (!emu_.Running || mode_ == RunMode::Idle) {
       stop = whyEnded();
     } else if (Reached()) {
@@ -184,7 +187,7 @@ SliceResult RunController::RunSlice(std::uint64_t maxSteps) {
     }
   }
   inSlice_ = false;
-  return {Finish(stop), steps};
+  return {Finish(stop), steps, reason};
 }
 
 SliceResult RunController::RunFor(std::chrono::steady_clock::duration budget) {
@@ -196,6 +199,7 @@ SliceResult RunController::RunFor(std::chrono::steady_clock::duration budget) {
     const SliceResult slice = RunSlice(kChunk);
     total.Stop = slice.Stop;
     total.Steps += slice.Steps;
+    total.Reason = slice.Reason;
   } while (total.Stop == RunStop::Running && std::chrono::steady_clock::now() < deadline);
   return total;
 }

@@ -34,6 +34,7 @@ enum class RunStop {
 struct SliceResult {
   RunStop Stop = RunStop::Idle;
   std::uint64_t Steps = 0;  // steps made by this call
+  StopReason Reason = StopReason::None;  // why its last step stopped, if it did
 };
 
 class RunController {

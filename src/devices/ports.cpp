@@ -5,33 +5,33 @@
 
 namespace i8085 {
 
+std::optional<std::string> Emulator::InputDialog::Ask(std::uint8_t port, const std::string& rejected) {
+  std::string text = rejected;
+  if (!host_.InputQuery("Wczytanie danych z portu: " + HexByteText(port) + "h", "Wartość", text)) return std::nullopt;
+  return text;
+}
+
 std::uint8_t Emulator::PortInput(std::uint8_t port) {
-  if (!IsInputPort(port)) {
-    PortViolation(port);
-    return 0xFF;
-  }
-  const std::string caption = "Wczytanie danych z portu: " + HexByteText(port) + "h";
-  std::string text;
+  std::string rejected;
   std::uint8_t value = 0xFF;  // a cancelled dialog delivers FFh
-  bool answered = false;
-  while (!answered && host_.InputQuery(caption, "Wartość", text)) {
-    if (const auto number = ParseNumber(text)) {
-      value = static_cast<std::uint8_t>(*number);
-      answered = true;
-    } else {
-      NumberFormatError(text);
+  for (;;) {
+    const std::optional<std::string> text = inputDevice_->Ask(port, rejected);
+    if (!text) {
+      if (stepStop_ == StopReason::None) stepStop_ = StopReason::InputCancelled;
+      break;
     }
+    if (const auto number = ParseNumber(*text)) {
+      value = static_cast<std::uint8_t>(*number);
+      break;
+    }
+    NumberFormatError(*text);
+    rejected = *text;
   }
-  if (!answered) ++CancelledInputCount;
   LogPortOperation(port, true, value);
   return value;
 }
 
 void Emulator::PortOutput(std::uint8_t port, std::uint8_t value) {
-  if (!IsOutputPort(port)) {
-    PortViolation(port);
-    return;
-  }
   if (host_.InOutPauseChecked()) {
     host_.ShowMessage("Zapis do portu " + HexByteText(port) + " bajtu " + HexByteText(value));
   }

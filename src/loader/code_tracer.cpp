@@ -70,7 +70,7 @@ void Emulator::MarkLeftoverData() {
 void Emulator::LoadProgram(const std::string& fileName) {
   Memory.fill({.Value = 0xFF});
   Texts.Clear();
-  changedCells_.clear();
+  machine_.ForgetChangedMarks();
   if (IsSourceFileName(fileName)) {
     if (!LoadSourceFile(fileName)) return;
   } else {

@@ -410,7 +410,6 @@ void TI8085EmulForm::NotifyRegister(Reg reg) {
 }
 
 void TI8085EmulForm::NotifyFlags() {
-  flagEdits_ = 0;  // the boxes show the machine's flags again, whenever they are drawn
   if (deferred_.Flags()) return;
   const std::uint8_t f = emu_.State.F;
   drawingFlags_ = true;
@@ -506,12 +505,6 @@ void TI8085EmulForm::Terminate() {
 }
 
 // ---------------------------------------------------------------- queries and dialogs
-
-FlagSet TI8085EmulForm::FetchFlagEdits() {
-  if (!deferred_.Active()) return FlagBoxes();
-  // Asked at every step of a full-speed run: the common answer is made here.
-  return flagEdits_ == 0 ? emu_.State.Flags() : EditedFlags();
-}
 
 bool TI8085EmulForm::InOutPauseChecked() { return InOutPauseCheckBox->isChecked(); }
 

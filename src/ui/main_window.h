@@ -68,7 +68,6 @@ class TI8085EmulForm : public QWidget, public Host {
   void SetRequestButtonEnabled(InterruptSource source, bool enabled) override;
   void SetTimerEnabled(bool enabled) override;
   void Terminate() override;
-  FlagSet FetchFlagEdits() override;
   bool InOutPauseChecked() override;
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& caption, const std::string& question) override;
@@ -130,8 +129,6 @@ class TI8085EmulForm : public QWidget, public Host {
   // while the display is deferred: the machine's flags with the user's edits.
   static constexpr std::size_t kFlagCount = 7;
   std::array<QCheckBox*, kFlagCount> FlagBoxesInOrder() const;
-  FlagSet FlagBoxes() const;
-  FlagSet EditedFlags() const;
   void FlagBoxEdited(std::size_t flag);
   // Every modal dialog runs inside one: the display is brought up to date before it shows, and a
   // full-speed run waits until it is closed.
@@ -153,7 +150,6 @@ class TI8085EmulForm : public QWidget, public Host {
   FullSpeedDriver* driver_ = nullptr;
   // The flag boxes the user changed since the flags were last refreshed, one bit each in FlagSet's
   // order; while the display is deferred they are the only boxes a step may believe.
-  std::uint8_t flagEdits_ = 0;
   bool drawingFlags_ = false;
   std::array<QListView*, 4> lists_{};
   std::array<TextListModel*, 4> models_{};

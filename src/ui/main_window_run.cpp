@@ -71,16 +71,7 @@ void TI8085EmulForm::ShowStale(DeferredDisplay::Stale stale) {
   for (Reg reg : {Reg::PC, Reg::SP, Reg::A, Reg::B, Reg::C, Reg::D, Reg::E, Reg::H, Reg::L}) {
     if (stale.Registers & (1u << static_cast<unsigned>(reg))) NotifyRegister(reg);
   }
-  if (stale.Flags) {
-    // A user's edit not yet taken by a step stays as the user left it.
-    const std::uint8_t edits = flagEdits_;
-    const FlagSet edited = EditedFlags();
-    NotifyFlags();
-    for (std::size_t i = 0; i < kFlagCount; ++i) {
-      if (edits & (1u << i)) FlagBoxesInOrder()[i]->setChecked(edited.*kFlagMembers[i]);
-    }
-    flagEdits_ = edits;
-  }
+  if (stale.Flags) NotifyFlags();
   if (stale.InterruptState) NotifyInterruptState();
   for (std::size_t i = 0; i < stale.Lists.size(); ++i) {
     const auto list = static_cast<ListId>(i);
@@ -100,24 +91,13 @@ std::array<QCheckBox*, TI8085EmulForm::kFlagCount> TI8085EmulForm::FlagBoxesInOr
           ParityFlagCheckBox, OverflowFlagCheckBox, CarryFlagCheckBox};
 }
 
-FlagSet TI8085EmulForm::FlagBoxes() const {
-  FlagSet flags;
-  for (std::size_t i = 0; i < kFlagCount; ++i) flags.*kFlagMembers[i] = FlagBoxesInOrder()[i]->isChecked();
-  return flags;
-}
-
-// The boxes may be showing flags of many steps ago: only what the user changed since counts.
-FlagSet TI8085EmulForm::EditedFlags() const {
-  FlagSet flags = emu_.State.Flags();
-  if (flagEdits_ == 0) return flags;
-  for (std::size_t i = 0; i < kFlagCount; ++i) {
-    if (flagEdits_ & (1u << i)) flags.*kFlagMembers[i] = FlagBoxesInOrder()[i]->isChecked();
-  }
-  return flags;
-}
-
+// The user's tick goes to the machine at once. The boxes may be showing flags of many steps ago
+// (a full-speed run draws them seldom): only the box the user changed counts.
 void TI8085EmulForm::FlagBoxEdited(std::size_t flag) {
-  if (!drawingFlags_) flagEdits_ = static_cast<std::uint8_t>(flagEdits_ | 1u << flag);
+  if (drawingFlags_) return;
+  FlagSet flags = emu_.State.Flags();
+  flags.*kFlagMembers[flag] = FlagBoxesInOrder()[flag]->isChecked();
+  emu_.FlagCheckBoxClick(flags);
 }
 
 TI8085EmulForm::DialogScope::DialogScope(TI8085EmulForm& form) : form_(form) {

@@ -225,7 +225,9 @@ TEST_F(RegisterEditTest, TickedCarryBoxDecidesTheNextJump) {
     emu.State.PC = 0x0100;
     emu.SetUiState(UiStopped);
     host.FlagBoxes = {};
+    emu.FlagCheckBoxClick(host.FlagBoxes);
     host.FlagBoxes.CY = ticked;
+    emu.FlagCheckBoxClick(host.FlagBoxes);
     emu.StepButtonClick();
     EXPECT_TRUE(host.Messages.empty());
     EXPECT_EQ(emu.State.PC, ticked ? 0x0200 : 0x0103);
@@ -235,6 +237,7 @@ TEST_F(RegisterEditTest, TickedCarryBoxDecidesTheNextJump) {
 TEST_F(RegisterEditTest, TickedCarryBoxIsPushedWithTheFlagByte) {
   PlaceCode(0x0100, {0xF5, 0x00});  // push psw
   host.FlagBoxes.CY = true;
+  emu.FlagCheckBoxClick(host.FlagBoxes);
   emu.StepButtonClick();
   EXPECT_TRUE(host.Messages.empty());
   EXPECT_EQ(emu.State.SP, 0x1FFE);

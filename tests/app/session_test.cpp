@@ -183,10 +183,6 @@ class CountingQuietHost : public QuietHost {
   void SetRegisterEditsReadOnly(bool) override { ++Calls; }
   void SetRequestButtonEnabled(InterruptSource, bool) override { ++Calls; }
   void SetTimerEnabled(bool) override { ++Calls; }
-  FlagSet FetchFlagEdits() override {
-    ++Calls;
-    return {};
-  }
 };
 
 // Free running without a window costs no display call, and the machine comes out exactly as with

@@ -42,7 +42,7 @@ TEST_F(UiStateTest, ErrorStopEndsRunningShowsTheMessageAndStops) {
   emu.SetUiState(UiRunning);
   emu.Running = true;
   host.ClearRecords();
-  emu.ErrorStop("Wykonanie instrukcji HLT");
+  emu.ErrorStop(StopReason::Hlt, "Wykonanie instrukcji HLT");
   EXPECT_FALSE(emu.Running);
   EXPECT_EQ(host.Events, (std::vector<std::string>{"Timer off", "Msg Wykonanie instrukcji HLT", "Edits writable"}));
   EXPECT_EQ(emu.UiState, UiStopped);

@@ -111,6 +111,7 @@ class ArithmeticTest : public EmulatorTest {
     Load(op, imm);
     emu.State.PC = kOrigin;
     host.FlagBoxes = flags;
+    emu.FlagCheckBoxClick(host.FlagBoxes);
     host.ClearRecords();
     emu.StepInstruction(true);
   }
@@ -491,6 +492,7 @@ TEST_F(ArithmeticTest, AddThenDaaGivesBcdSums) {
     emu.State.A = c.x;
     emu.State.B = c.y;
     host.FlagBoxes = {};
+    emu.FlagCheckBoxClick(host.FlagBoxes);
     emu.StepInstruction(true);
     emu.StepInstruction(true);
     EXPECT_EQ(Hex(emu.State.A), Hex(c.sum));

@@ -75,13 +75,14 @@ TEST_F(InstructionCycleTest, BreakpointStopsUnlessIgnoredAndTouchesNoFlag) {
   Nops({0x0400, 0x0401});
   emu.Memory[0x0400].BreakPoint = true;
   emu.State.PC = 0x0400;
-  host.FlagBoxes.CY = true;  // the user ticked CY: a stopped step must not take it
+  host.FlagBoxes.CY = true;  // the user ticked CY: the machine has it at once
+  emu.FlagCheckBoxClick(host.FlagBoxes);
 
   emu.StepInstruction(false);
   EXPECT_EQ(host.Messages, std::vector<std::string>{"Punkt zatrzymania"});
   EXPECT_EQ(emu.State.PC, 0x0400);
-  EXPECT_FALSE(emu.State.CarryFlag);
-  EXPECT_EQ(emu.State.F, 0x00);
+  EXPECT_TRUE(emu.State.CarryFlag);  // and the stopped step changes no flag
+  EXPECT_EQ(emu.State.F, 0x01);
 
   host.ClearRecords();
   emu.StepInstruction(true);
@@ -94,6 +95,7 @@ TEST_F(InstructionCycleTest, FlagEditsTakeEffectForTheExecutedInstruction) {
   Nops({0x0500, 0x0501});
   emu.State.PC = 0x0500;
   host.FlagBoxes = {.S = true, .UI = true, .V = true};
+  emu.FlagCheckBoxClick(host.FlagBoxes);
   emu.StepInstruction(false);
   EXPECT_TRUE(emu.State.SignumFlag);
   EXPECT_TRUE(emu.State.UIFlag);

@@ -220,7 +220,8 @@ TEST_P(InterruptEntryChecksTest, EntryMakesNoneOfTheInstructionChecks) {
     case Hindrance::DataByte: cell.Kind = CellData; break;  // no disassembly question may come
     case Hindrance::NoMemory: cell.MemKind = MemNone; break;
   }
-  host.FlagBoxes.CY = true;  // the flag boxes are read only for an executed instruction
+  host.FlagBoxes.CY = true;  // a flag ticked before the entry: the entry leaves it
+  emu.FlagCheckBoxClick(host.FlagBoxes);
   emu.RaiseRequest(Src::TRAP);
 
   emu.StepInstruction(false);
@@ -228,7 +229,7 @@ TEST_P(InterruptEntryChecksTest, EntryMakesNoneOfTheInstructionChecks) {
   EXPECT_EQ(emu.State.PC, 0x0024);
   EXPECT_EQ(StackTop(), 0x0100);
   EXPECT_EQ(emu.State.A, 0x00);
-  EXPECT_FALSE(emu.State.CarryFlag);
+  EXPECT_TRUE(emu.State.CarryFlag);
   EXPECT_TRUE(host.Messages.empty());
   EXPECT_EQ(emu.UiState, UiStepping);
 }
@@ -397,6 +398,7 @@ TEST_P(RimTest, ReadsMasksEnablePendingRequestsAndSid) {
   for (Src s : c.latched) emu.RaiseRequest(s);
   emu.State.SIDLine = c.sid;
   host.FlagBoxes = {.Z = true, .CY = true};
+  emu.FlagCheckBoxClick(host.FlagBoxes);
   host.ClearRecords();
 
   emu.StepInstruction(false);
@@ -442,6 +444,7 @@ TEST_P(SimTest, SetsMasksResetsRst75AndDrivesSod) {
   if (c.rst75Before) emu.RaiseRequest(Src::RST7_5);
   emu.State.SODLine = c.sodBefore;
   host.FlagBoxes = {.S = true, .P = true};
+  emu.FlagCheckBoxClick(host.FlagBoxes);
   host.ClearRecords();
 
   emu.StepInstruction(false);
@@ -546,6 +549,7 @@ TEST_P(RstvTest, CallsFortyHexOnlyWhenAvailableAndVSet) {
   emu.Project.IntAvailable[Index(Src::RSTV)] = c.available;
   emu.State.IntEnabled = c.enabled;
   host.FlagBoxes.V = c.overflow;
+  emu.FlagCheckBoxClick(host.FlagBoxes);
   host.ClearRecords();
 
   emu.StepInstruction(false);

@@ -54,6 +54,7 @@ class TransfersTest : public EmulatorTest {
     Poke(0x0000, {0xEF});
     Poke(0x3000, {0x78, 0x56});  // at SP
     host.FlagBoxes = {.Z = true, .CY = true};  // F = 41h
+    emu.FlagCheckBoxClick(host.FlagBoxes);
   }
 
   std::string Registers() const {
@@ -317,6 +318,7 @@ TEST_F(TransfersTest, PopPswSetsAllSevenFlagsFromTheByteAndTheBoxesFollow) {
   for (const Case c : {Case{0xFF, 0xF7, all}, Case{0x08, 0x00, FlagSet{}}}) {
     SCOPED_TRACE(HexByteText(c.low));
     host.FlagBoxes = c.low == 0xFF ? FlagSet{} : all;  // the opposite of what the pop brings
+    emu.FlagCheckBoxClick(host.FlagBoxes);
     emu.State.SP = 0x2000;
     Poke(0x2000, {c.low, 0x12});
     Program({0xF1});
@@ -428,6 +430,7 @@ TEST_P(TransfersConditionTest, IsTakenExactlyWhenItsConditionHolds) {
     SCOPED_TRACE(::testing::Message() << "flags S Z UI AC P V CY = " << flags.S << flags.Z << flags.UI
                                       << flags.AC << flags.P << flags.V << flags.CY);
     host.FlagBoxes = flags;
+    emu.FlagCheckBoxClick(host.FlagBoxes);
     emu.State.PC = 0x0100;
     emu.State.SP = 0x2000;
     Poke(0x1FFE, {0xAA, 0xAA});
@@ -698,6 +701,7 @@ TEST_F(TransfersTest, ThreeByteInstructionAtFFFEhTakesItsOperandsAcrossTheWrap) 
                        Case{"jmp", 0xC3, 0x1234, 0x2000, 0x2000}, Case{"call", 0xCD, 0x1234, 0x2000, 0x1FFE}}) {
     SCOPED_TRACE(c.name);
     host.FlagBoxes = {};
+    emu.FlagCheckBoxClick(host.FlagBoxes);
     emu.State.H = 0x20;
     emu.State.L = 0x00;
     emu.State.SP = 0x2000;
@@ -745,12 +749,14 @@ TEST_F(TransfersTest, FlagTickedBeforeAStepIsUsedByThatStep) {
   PlaceCode(0x0100, {0xCA, 0x05, 0x01, 0x00, 0x00, 0xF5, 0x00});  // jz 0105h; nop; nop; push psw; nop
   emu.State.PC = 0x0100;
 
-  host.FlagBoxes.Z = true;  // the machine's Z is still clear
-  ASSERT_FALSE(emu.State.ZeroFlag);
+  host.FlagBoxes.Z = true;
+  emu.FlagCheckBoxClick(host.FlagBoxes);
+  ASSERT_TRUE(emu.State.ZeroFlag);  // the machine took the tick at once
   Step();
   EXPECT_EQ(emu.State.PC, 0x0105);
 
   host.FlagBoxes = {true, true, true, true, true, true, true};
+  emu.FlagCheckBoxClick(host.FlagBoxes);
   Step();
   EXPECT_EQ(At(0x1FFF), 0x12);
   EXPECT_EQ(At(0x1FFE), 0xF7);  // all seven flags, bit 3 clear

@@ -236,6 +236,22 @@ struct PcPositionCase {
   std::optional<std::string> selectedLine;  // none: nothing selected and the program is lost
 };
 
+TEST_F(BreakpointTest, SetBreakpointMarksTheLineOfTheAddressOnly) {
+  Load(LoopProgram());
+  const int selected = emu.Listing.Selected;
+  host.ClearRecords();
+  EXPECT_TRUE(emu.SetBreakpoint(0x0100));
+  EXPECT_TRUE(emu.SetBreakpoint(0x0100));  // set again: still set, not toggled
+  auto expected = kLoopListing;
+  expected[kMviLine] = kMviMarked;
+  EXPECT_EQ(emu.Listing.Lines, expected);
+  EXPECT_TRUE(emu.Memory[0x0100].BreakPoint);
+  EXPECT_EQ(emu.Listing.Selected, selected);  // no line selected on the way
+  EXPECT_FALSE(emu.SetBreakpoint(0x0101));  // the operand of mvi: no line starts there
+  EXPECT_FALSE(emu.Memory[0x0101].BreakPoint);
+  EXPECT_EQ(emu.Listing.Lines, expected);
+}
+
 class PcPositionTest : public BreakpointTest, public ::testing::WithParamInterface<PcPositionCase> {};
 
 TEST_P(PcPositionTest, ExplainsWherePcWentAfterAStep) {

@@ -190,6 +190,7 @@ TEST_F(CallListTest, RstvIsASoftwareInterrupt) {
   emu.Project.IntAvailable[static_cast<std::size_t>(InterruptSource::RSTV)] = true;
   Load(HexRecords(0x0000, {0xCB, 0x76}) + HexRecords(0x0040, {0xC9}) + kEnd);  // rstv; hlt; 0040h: ret
   host.FlagBoxes.V = true;
+  emu.FlagCheckBoxClick(host.FlagBoxes);
   emu.StepButtonClick();
   ASSERT_EQ(emu.State.PC, 0x0040);
 

@@ -70,14 +70,14 @@ TEST_F(MemoryViewsTest, MovesOnlyWhenTheAddressIsOutsideOrAShownCellChanged) {
   EXPECT_FALSE(Happened("Reset DataView"));
 
   // A store outside the window is no reason to move.
-  emu.WriteMem(0x0300, 0x11);
+  emu.GetMachine().Write(0x0300, 0x11);
   emu.ShowDataAt(0x0108);
   ExpectWindow(emu.DataView, 0x0100);
   EXPECT_EQ(emu.DataView.Selected, 8);
   EXPECT_FALSE(Happened("Reset DataView"));
 
   // A store to a shown cell: rebuilt at the requested address, showing the new byte.
-  emu.WriteMem(0x0105, 0x77);
+  emu.GetMachine().Write(0x0105, 0x77);
   emu.ShowDataAt(0x0105);
   ExpectWindow(emu.DataView, 0x0105);
   EXPECT_EQ(emu.DataView.Lines[0], "0105  77");
@@ -102,7 +102,7 @@ TEST_F(MemoryViewsTest, MovesOnlyWhenTheAddressIsOutsideOrAShownCellChanged) {
 
 TEST_F(MemoryViewsTest, ChangedFlagsAreClearedByEveryShow) {
   emu.ShowDataAt(0x0100);
-  emu.WriteMem(0x0300, 0x11);
+  emu.GetMachine().Write(0x0300, 0x11);
   emu.ShowDataAt(0x0101);  // only highlights, but forgets the store at 0300h
   EXPECT_FALSE(emu.Memory[0x0300].Changed);
   // 0300h now inside the window: no stale change makes a later show inside it rebuild.
@@ -126,8 +126,8 @@ TEST_F(MemoryViewsTest, FewOrManyStoresRebuildOnlyWhenOneHitTheWindow) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     emu.ShowDataAt(0x0100);
-    for (int i = 0; i < c.storesOutside; ++i) emu.WriteMem(static_cast<std::uint16_t>(0x0400 + i), 0x22);
-    if (c.oneInside) emu.WriteMem(0x0117, 0x33);
+    for (int i = 0; i < c.storesOutside; ++i) emu.GetMachine().Write(static_cast<std::uint16_t>(0x0400 + i), 0x22);
+    if (c.oneInside) emu.GetMachine().Write(0x0117, 0x33);
     host.ClearRecords();
     emu.ShowDataAt(0x0110);
     ExpectWindow(emu.DataView, c.oneInside ? 0x0110 : 0x0100);
@@ -318,8 +318,9 @@ TEST_F(MemoryViewsTest, StackWindowWrapsBelowZero) {
   EXPECT_EQ(emu.StackView.Selected, 23);
 
   // A push across the wrap stays in the same window.
-  emu.State.SP = 0x0001;
-  emu.PushWord(0x4321);  // 0000h := 43h, FFFFh := 21h
+  emu.State.SP = 0xFFFF;  // as a push from 0001h leaves it
+  emu.GetMachine().Write(0x0000, 0x43);
+  emu.GetMachine().Write(0xFFFF, 0x21);
   emu.RefreshStackView(true);
   ExpectWindow(emu.StackView, 0xFFEE);
   EXPECT_EQ(emu.StackView.Lines[17], "FFFF  21");

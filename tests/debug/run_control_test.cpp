@@ -34,6 +34,45 @@ class RunControlTest : public EmulatorTest {
 
 // ---------------------------------------------------------------- Step
 
+// StepOnce says why the step stopped, as a value; the message is only for the user.
+TEST_F(RunControlTest, StepOnceReturnsWhyItStopped) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> code;
+    StopReason reason;
+  };
+  const Case cases[] = {
+      {"nop", {0x00, 0x00}, StopReason::None},
+      {"hlt", {0x76}, StopReason::Hlt},
+      {"lda from RAM", {0x3A, 0x00, 0x20, 0x00}, StopReason::None},
+      {"sta into ROM", {0x32, 0x00, 0x00, 0x00}, StopReason::WriteRefused},
+      {"in from an output port", {0xDB, 0x10, 0x00}, StopReason::PortRefused},
+      {"out to an input port", {0xD3, 0x01, 0x00}, StopReason::PortRefused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    emu.SetUiState(UiStepping);
+    PlaceCode(0x0100, c.code);
+    emu.State.PC = 0x0100;
+    EXPECT_EQ(emu.StepOnce(true), c.reason);
+  }
+  emu.SetUiState(UiStepping);
+  PlaceCode(0x0100, {0x00, 0x00});
+  emu.Memory[0x0100].BreakPoint = true;
+  emu.State.PC = 0x0100;
+  EXPECT_EQ(emu.StepOnce(false), StopReason::Breakpoint);
+  emu.Memory[0x0100].BreakPoint = false;
+
+  // The data-area question: No is an error stop, Yes traces the byte and is none.
+  emu.SetUiState(UiStepping);
+  emu.Memory[0x0100].Kind = CellData;
+  host.ExpectYesNo("Próba wykonania programu z obszaru danych", "Czy wykonać deasemblację od tego miejsca?", false);
+  EXPECT_EQ(emu.StepOnce(false), StopReason::DataArea);
+  host.ExpectYesNo("Próba wykonania programu z obszaru danych", "Czy wykonać deasemblację od tego miejsca?", true);
+  EXPECT_EQ(emu.StepOnce(false), StopReason::DataTraced);
+  EXPECT_TRUE(host.AllAnswered());
+}
+
 TEST_F(RunControlTest, StepExecutesOneInstructionAndEntersStepping) {
   PlaceCode(0x0100, {0x3E, 0x42, 0x3E, 0x43});  // mvi a,42h; mvi a,43h
   emu.State.PC = 0x0100;
@@ -214,7 +253,8 @@ TEST_F(RunControlTest, RequestRaisedWhileRunningIsEnteredAtTheNextTick) {
   emu.GeneralTimerTimer();
   EXPECT_TRUE(host.Messages.empty());
   EXPECT_EQ(emu.State.PC, 0x0024);
-  EXPECT_EQ(emu.ReadMemWord(0x1FFE), 0x0100);
+  EXPECT_EQ(emu.Memory[0x1FFE].Value, 0x00);
+  EXPECT_EQ(emu.Memory[0x1FFF].Value, 0x01);
   EXPECT_EQ(emu.UiState, UiRunning);
   EXPECT_EQ(host.Events.back(), "Timer on");
 }

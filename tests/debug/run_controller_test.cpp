@@ -317,7 +317,9 @@ TEST_F(StepOverTest, RunsTheCalledCodeAndStopsBehindTheCall) {
     emu.State.B = emu.State.C = emu.State.D = 0;
     emu.State.PC = c.pc;
     host.FlagBoxes.Z = c.z;
+    emu.FlagCheckBoxClick(host.FlagBoxes);
     host.FlagBoxes.V = c.v;
+    emu.FlagCheckBoxClick(host.FlagBoxes);
     emu.SetUiState(UiStopped);
     EXPECT_EQ(run.StepOver(), c.run);
     if (c.run) {

@@ -62,6 +62,9 @@ TEST(PortMap, DirectionalAndBidirectionalLists) {
   }
 }
 
+// The machine's checked accesses, made by the instructions that use them: the byte accesses of LDA
+// and STA, the word accesses of LHLD and SHLD, the stack's of PUSH B and POP B, each run from ROM at
+// 0100h.
 class MemoryAccessTest : public EmulatorTest {
  protected:
   MemoryAccessTest() {
@@ -70,22 +73,60 @@ class MemoryAccessTest : public EmulatorTest {
     MapMemory(0x8000, 0xEFFF, MemRam);
     emu.SetUiState(UiStepping);
   }
+
+  void Execute(std::vector<std::uint8_t> code) {
+    code.push_back(0x00);  // the step ends on a listed instruction
+    PlaceCode(0x0100, code);
+    emu.State.PC = 0x0100;
+    emu.StepInstruction(true);
+  }
+  static std::uint8_t Low(std::uint16_t address) { return static_cast<std::uint8_t>(address); }
+  static std::uint8_t High(std::uint16_t address) { return static_cast<std::uint8_t>(address >> 8); }
+  std::uint8_t ReadByte(std::uint16_t address) {
+    Execute({0x3A, Low(address), High(address)});  // lda
+    return emu.State.A;
+  }
+  void WriteByte(std::uint16_t address, std::uint8_t value) {
+    emu.State.A = value;
+    Execute({0x32, Low(address), High(address)});  // sta
+  }
+  std::uint16_t ReadWord(std::uint16_t address) {
+    Execute({0x2A, Low(address), High(address)});  // lhld
+    return emu.State.HL();
+  }
+  void WriteWord(std::uint16_t address, std::uint16_t word) {
+    emu.State.H = High(word);
+    emu.State.L = Low(word);
+    Execute({0x22, Low(address), High(address)});  // shld
+  }
+  void Push(std::uint16_t word) {
+    emu.State.B = High(word);
+    emu.State.C = Low(word);
+    Execute({0xC5});  // push b
+  }
+  std::uint16_t Pop() {
+    Execute({0xC1});  // pop b
+    return emu.State.BC();
+  }
 };
 
 TEST_F(MemoryAccessTest, ByteAccessesFollowTheMap) {
   Poke(0x7FFF, {0x42});
-  EXPECT_EQ(emu.ReadMem(0x7FFF), 0x42);
-  emu.WriteMem(0x8000, 0x99);
+  EXPECT_EQ(ReadByte(0x7FFF), 0x42);
+  WriteByte(0x8000, 0x98);
+  EXPECT_EQ(emu.Memory[0x8000].Value, 0x98);
+  // A store marks its cell changed (the data window, shown by STA above, takes the marks away).
+  EXPECT_TRUE(emu.GetMachine().Write(0x8000, 0x99));
   EXPECT_EQ(emu.Memory[0x8000].Value, 0x99);
   EXPECT_TRUE(emu.Memory[0x8000].Changed);
   EXPECT_FALSE(emu.Memory[0x7FFF].Changed);
   EXPECT_TRUE(host.Messages.empty());
 
-  emu.WriteMem(0x7FFF, 0x00);
+  WriteByte(0x7FFF, 0x00);
   EXPECT_EQ(emu.Memory[0x7FFF].Value, 0x42);
   EXPECT_FALSE(emu.Memory[0x7FFF].Changed);
   Poke(0xF000, {0x12});
-  EXPECT_EQ(emu.ReadMem(0xF000), 0xFF);
+  EXPECT_EQ(ReadByte(0xF000), 0xFF);
   EXPECT_EQ(host.Messages, (std::vector<std::string>{"Zapis danych w obszar inny niż pamięć RAM: adres=7FFF",
                                                      "Odczyt danych spoza obszaru pamięci: adres=F000"}));
   EXPECT_EQ(emu.UiState, UiStopped);
@@ -118,9 +159,9 @@ TEST_F(MemoryAccessTest, WordAccessesReportAtMostOnceNamingTheWordsAddress) {
     SCOPED_TRACE(c.name);
     host.ClearRecords();
     if (c.write) {
-      emu.WriteMemWord(c.address, 0xBEEF);
+      WriteWord(c.address, 0xBEEF);
     } else {
-      EXPECT_EQ(emu.ReadMemWord(c.address), c.expectedRead);
+      EXPECT_EQ(ReadWord(c.address), c.expectedRead);
     }
     EXPECT_EQ(host.Messages, c.messages);
   }
@@ -133,27 +174,27 @@ TEST_F(MemoryAccessTest, WordAccessesReportAtMostOnceNamingTheWordsAddress) {
 TEST_F(MemoryAccessTest, WordWriteAtTheTopWrapsToZero) {
   MapMemory(0xFFFF, 0xFFFF, MemRam);
   MapMemory(0x0000, 0x0000, MemRam);
-  emu.WriteMemWord(0xFFFF, 0x1234);
+  WriteWord(0xFFFF, 0x1234);
   EXPECT_EQ(emu.Memory[0xFFFF].Value, 0x34);
   EXPECT_EQ(emu.Memory[0x0000].Value, 0x12);
-  EXPECT_EQ(emu.ReadMemWord(0xFFFF), 0x1234);
+  EXPECT_EQ(ReadWord(0xFFFF), 0x1234);
   EXPECT_TRUE(host.Messages.empty());
 }
 
 TEST_F(MemoryAccessTest, PushAndPopMoveSpByTwoWhateverTheChecksSay) {
   MapMemory(0xF000, 0xFFFF, MemRam);
   emu.State.SP = 0x0000;
-  emu.PushWord(0x1234);
+  Push(0x1234);
   EXPECT_EQ(emu.State.SP, 0xFFFE);
   EXPECT_EQ(emu.Memory[0xFFFF].Value, 0x12);
   EXPECT_EQ(emu.Memory[0xFFFE].Value, 0x34);
-  EXPECT_EQ(emu.PopWord(), 0x1234);
+  EXPECT_EQ(Pop(), 0x1234);
   EXPECT_EQ(emu.State.SP, 0x0000);
   EXPECT_TRUE(host.Messages.empty());
 
   // Only the high byte lands in RAM: the low byte is refused with its own address.
   emu.State.SP = 0x8001;
-  emu.PushWord(0xABCD);
+  Push(0xABCD);
   EXPECT_EQ(emu.State.SP, 0x7FFF);
   EXPECT_EQ(emu.Memory[0x8000].Value, 0xAB);
   EXPECT_EQ(host.Messages, std::vector<std::string>{"Zapis danych w obszar inny niż pamięć RAM: adres=7FFF"});
@@ -163,14 +204,14 @@ TEST_F(MemoryAccessTest, PushAndPopMoveSpByTwoWhateverTheChecksSay) {
   Poke(0xEFFF, {0x77});
   emu.State.SP = 0xEFFF;
   MapMemory(0xF000, 0xF000, MemNone);
-  EXPECT_EQ(emu.PopWord(), 0xFF77);
+  EXPECT_EQ(Pop(), 0xFF77);
   EXPECT_EQ(emu.State.SP, 0xF001);
   EXPECT_EQ(host.Messages, std::vector<std::string>{"Odczyt danych spoza obszaru pamięci: adres=F000"});
 
   // Pushing into ROM refuses the first byte only once for the word.
   host.ClearRecords();
   emu.State.SP = 0x1000;
-  emu.PushWord(0x5555);
+  Push(0x5555);
   EXPECT_EQ(emu.State.SP, 0x0FFE);
   EXPECT_EQ(host.Messages, std::vector<std::string>{"Zapis danych w obszar inny niż pamięć RAM: adres=0FFF"});
 }

@@ -47,6 +47,32 @@ TEST_F(PortsTest, InInstructionAsksForTheByteAndLogsIt) {
   EXPECT_EQ(emu.UiState, UiStepping);
 }
 
+// What answers an IN is an interface: it is told the port as a number, and a text it gave that was
+// no number comes back to it with the next question.
+TEST_F(PortsTest, InputDeviceIsAskedWithThePortAndTheRejectedText) {
+  class Script final : public InputDevice {
+   public:
+    std::vector<std::pair<int, std::string>> Asked;
+    std::optional<std::string> Ask(std::uint8_t port, const std::string& rejected) override {
+      Asked.emplace_back(port, rejected);
+      if (Asked.size() == 1) return "zz";
+      if (Asked.size() == 2) return "2Ah";
+      return std::nullopt;
+    }
+  } script;
+  emu.UseInputDevice(script);
+  PlaceCode(0x0100, {0xDB, 0x0C, 0xDB, 0x0D, 0x00});  // in 0Ch; in 0Dh
+  emu.State.PC = 0x0100;
+  EXPECT_EQ(emu.StepOnce(true), StopReason::None);
+  EXPECT_EQ(emu.State.A, 0x2A);
+  EXPECT_EQ(emu.StepOnce(true), StopReason::InputCancelled);
+  EXPECT_EQ(emu.State.A, 0xFF);
+  EXPECT_EQ(script.Asked, (std::vector<std::pair<int, std::string>>{{0x0C, ""}, {0x0C, "zz"}, {0x0D, ""}}));
+  EXPECT_EQ(host.Messages, std::vector<std::string>{"Błędna postać liczby: zz"});
+  EXPECT_EQ(emu.PortLog[0x0C], "I:2A[*] ");
+  EXPECT_EQ(emu.PortLog[0x0D], "I:FF ");
+}
+
 struct InputCase {
   const char* name;
   std::vector<std::optional<std::string>> replies;  // one per dialog shown; nullopt cancels

@@ -50,7 +50,8 @@ class ScriptedHost : public Host {
   // Runs as each modal interaction opens, as the event loop of a real modal dialog would run
   // whatever arrives meanwhile (e.g. a tick of the run timer).
   std::function<void()> DuringModal;
-  // The flag boxes: refreshed by NotifyFlags, editable by the test as a user would tick them.
+  // The flag boxes: refreshed by NotifyFlags. A test ticks them as a user would by changing them and
+  // passing them to the emulator's FlagCheckBoxClick.
   FlagSet FlagBoxes;
 
   void ClearRecords() {
@@ -72,7 +73,6 @@ class ScriptedHost : public Host {
   void SetRequestButtonEnabled(InterruptSource source, bool enabled) override;
   void SetTimerEnabled(bool enabled) override;
   void Terminate() override;
-  FlagSet FetchFlagEdits() override { return FlagBoxes; }
   bool InOutPauseChecked() override { return InOutPause; }
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& caption, const std::string& question) override;

@@ -200,17 +200,19 @@ TEST_F(MainWindowTest, RegisterNotificationsRefreshTheirEditsAndPairs) {
   EXPECT_EQ(form.EditOf(Reg::PC)->text(), "BEEF");
 }
 
-TEST_F(MainWindowTest, FlagBoxesShowTheBitsOfFAndAnswerTheFlagQuery) {
+TEST_F(MainWindowTest, FlagBoxesShowTheBitsOfFAndSendTheUsersTick) {
   auto& emu = form.Emu();
   emu.State.F = 0x41;  // Z and CY
+  emu.State.ExpandFlags();
   form.NotifyFlags();
   EXPECT_TRUE(form.ZeroFlagCheckBox->isChecked());
   EXPECT_TRUE(form.CarryFlagCheckBox->isChecked());
   EXPECT_FALSE(form.SignumFlagCheckBox->isChecked());
-  form.UIFlagCheckBox->setChecked(true);  // the user's edit
-  const FlagSet shown = form.FetchFlagEdits();
-  EXPECT_TRUE(shown.Z && shown.CY && shown.UI);
-  EXPECT_FALSE(shown.S || shown.AC || shown.P || shown.V);
+  form.UIFlagCheckBox->click();  // the user's edit reaches the machine at once
+  const FlagSet flags = emu.State.Flags();
+  EXPECT_TRUE(flags.Z && flags.CY && flags.UI);
+  EXPECT_FALSE(flags.S || flags.AC || flags.P || flags.V);
+  EXPECT_EQ(emu.State.F, 0x61);
 }
 
 TEST_F(MainWindowTest, InterruptStateLightsLedsAndColoursShapes) {

@@ -1,0 +1,110 @@
+#pragma once
+// The machine a project describes: the processor over the checked memory image (which addresses
+// are ROM, RAM or nothing, and which cells a step changed), the ports with their directions, and
+// the interrupt lines. It has no host and makes no text: a refused access comes back in the step's
+// record, and what lies behind an existing port is a PortDevice.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/cpu.h"
+#include "core/machine_state.h"
+#include "core/zeroed_storage.h"
+#include "project/project.h"
+
+namespace i8085 {
+
+// What is behind the ports. Asked only for a port of the right direction; synchronous: Input
+// returns when the byte is there.
+class PortDevice {
+ public:
+  virtual ~PortDevice() = default;
+  virtual std::uint8_t Input(std::uint8_t port) = 0;
+  virtual void Output(std::uint8_t port, std::uint8_t value) = 0;
+};
+
+class Machine {
+  // Declared first: Memory below refers into it.
+  ZeroedPtr<MemoryImage> memoryStorage_;
+
+ public:
+  Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Cpu Processor;
+  MemoryImage& Memory;  // one array of 65536 cells, allocated once
+
+  // The project whose port ranges say which ports exist (it outlives the machine), and the device
+  // behind them.
+  void UsePorts(const ProjectDescrRecT& project, PortDevice& device) {
+    project_ = &project;
+    device_ = &device;
+  }
+
+  StepResult Step() {
+    Bus bus{*this, Memory.data()};
+    return Processor.Step(bus);
+  }
+
+  // A store as an instruction makes it: refused (false) outside RAM, marked changed otherwise.
+  bool Write(std::uint16_t address, std::uint8_t value) {
+    Bus bus{*this, Memory.data()};
+    return bus.Write(address, value);
+  }
+
+  bool IsReadable(std::uint16_t address) const { return Memory[address].MemKind != MemNone; }
+  bool IsWritable(std::uint16_t address) const { return Memory[address].MemKind == MemRam; }
+  bool IsInputPort(std::uint8_t port) const;
+  bool IsOutputPort(std::uint8_t port) const;
+
+  // Cells written since the marks were last cleared, each once, so clearing costs only what was
+  // written.
+  const std::vector<std::uint16_t>& ChangedCells() const { return changedCells_; }
+  void ClearChangedMarks();
+  // Forgets the marks without touching the cells (the cells were rewritten as a whole).
+  void ForgetChangedMarks() { changedCells_.clear(); }
+
+ private:
+  // The machine's bus: checked memory and the ports of the project. Final, so the processor's step
+  // inlines every access.
+  class Bus final {
+   public:
+    Machine& M;
+    ByteData* Cells;  // M.Memory's, held here so an access costs no extra load
+    std::uint8_t Fetch(std::uint16_t address) const { return Cells[address].Value; }
+    bool Read(std::uint16_t address, std::uint8_t& value) const {
+      const ByteData& cell = Cells[address];
+      if (cell.MemKind == MemNone) return false;
+      value = cell.Value;
+      return true;
+    }
+    bool Write(std::uint16_t address, std::uint8_t value) {
+      ByteData& cell = Cells[address];
+      if (cell.MemKind != MemRam) return false;
+      cell.Value = value;
+      if (!cell.Changed) {
+        cell.Changed = true;
+        M.changedCells_.push_back(address);
+      }
+      return true;
+    }
+    bool In(std::uint8_t port, std::uint8_t& value) const {
+      if (!M.IsInputPort(port)) return false;
+      value = M.device_->Input(port);
+      return true;
+    }
+    bool Out(std::uint8_t port, std::uint8_t value) const {
+      if (!M.IsOutputPort(port)) return false;
+      M.device_->Output(port, value);
+      return true;
+    }
+    bool Sid() const { return M.Processor.State.SIDLine; }
+  };
+
+  const ProjectDescrRecT* project_ = nullptr;
+  PortDevice* device_ = nullptr;
+  std::vector<std::uint16_t> changedCells_;
+};
+
+}  // namespace i8085
