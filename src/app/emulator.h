@@ -49,13 +49,17 @@ struct CallQueueEntryRecT {
 };
 inline constexpr int CallQueueCapacity = 512;
 
-// What the last StepInstruction did, for whoever counts steps (the T-state counter). Three plain
-// fields written on the step path: no text, nothing to allocate.
+// What the last StepInstruction did, for whoever counts steps (the T-state counter) or runs them
+// (the run controller). Plain fields written on the step path: no text, nothing to allocate. All
+// but Kind describe an Instruction.
 struct StepOutcome {
   enum KindT : std::uint8_t { Nothing, Instruction, Interrupt };
   KindT Kind = Nothing;      // Nothing: stopped before the fetch (breakpoint, no memory, data area)
-  std::uint8_t Opcode = 0;   // the executed opcode, for Instruction
+  std::uint8_t Opcode = 0;   // the executed opcode
   bool Taken = true;         // false: a conditional transfer or RSTV that did not transfer control
+  // The user turned down the port dialog of this instruction: Anuluj on the IN question (the port
+  // delivered FFh), or Escape or the close button on the OUT message. A fast run ends here.
+  bool PortDialogDismissed = false;
 };
 
 class Emulator {
@@ -84,8 +88,6 @@ class Emulator {
   int UiState = 0;
   // How many error stops have been shown: lets a host tell an error stop from a plain message.
   std::uint64_t ErrorStopCount = 0;
-  // IN dialogs the user cancelled (each delivered FFh); a fast run ends at such a step.
-  std::uint64_t CancelledInputCount = 0;
   // How many times the machine has been reset (Reset, program load, closing the project): lets a
   // counter of steps tell that it must start again.
   std::uint64_t ResetCount = 0;

@@ -52,7 +52,7 @@ class RunnerHost : public QuietHost {
 
   // Every message goes to the result; stderr gets all but the stop at HLT or at a breakpoint, which
   // are where a run is meant to end.
-  void ShowMessage(const std::string& text) override {
+  MessageAnswer ShowMessage(const std::string& text) override {
     Messages.push_back(text);
     const bool errorStop = emulator_->ErrorStopCount != seenErrorStops_;
     if (errorStop) {
@@ -63,6 +63,7 @@ class RunnerHost : public QuietHost {
       err_ << text << '\n';
       err_.flush();
     }
+    return MessageAnswer::Ok;
   }
 
   bool AskYesNo(const std::string& caption, const std::string&) override {

@@ -169,14 +169,15 @@ SliceResult RunController::RunSlice(std::uint64_t maxSteps) {
   std::uint64_t steps = 0;
   RunStop stop = emu_.Running ? RunStop::Running : RunStop::Stopped;
   while (stop == RunStop::Running && steps < maxSteps) {
-    const std::uint64_t cancelledInputs = emu_.CancelledInputCount;
     emu_.StepOnce(ignoreBreakPoint_);
     ignoreBreakPoint_ = false;
     cycles_.Record();
     ++steps;
-    // Anuluj on an IN dialog is the user's way out of a run that asks again at once: the step keeps
-    // its FFh, and the run ends behind it as Zatrzymaj would end it.
-    if (emu_.CancelledInputCount != cancelledInputs && mode_ != RunMode::Idle) Stop();
+    // Anuluj on an IN dialog, or Escape on an OUT message, is the user's way out of a run that asks
+    // again at once (the dialog blocks Zatrzymaj): the step completes, with FFh for the IN, and the
+    // run ends behind it as Zatrzymaj would end it.
+    const StepOutcome& outcome = emu_.LastStep;
+    if (outcome.Kind == StepOutcome::Instruction && outcome.PortDialogDismissed && mode_ != RunMode::Idle) Stop();
     if (!emu_.Running || mode_ == RunMode::Idle) {
       stop = whyEnded();
     } else if (Reached()) {

@@ -10,6 +10,7 @@ std::uint8_t Emulator::PortInput(std::uint8_t port) {
     PortViolation(port);
     return 0xFF;
   }
+  SelectListingLine(State.PC);  // the line of the instruction that asks
   const std::string caption = "Wczytanie danych z portu: " + HexByteText(port) + "h";
   std::string text;
   std::uint8_t value = 0xFF;  // a cancelled dialog delivers FFh
@@ -22,7 +23,7 @@ std::uint8_t Emulator::PortInput(std::uint8_t port) {
       NumberFormatError(text);
     }
   }
-  if (!answered) ++CancelledInputCount;
+  if (!answered) LastStep.PortDialogDismissed = true;
   LogPortOperation(port, true, value);
   return value;
 }
@@ -33,7 +34,9 @@ void Emulator::PortOutput(std::uint8_t port, std::uint8_t value) {
     return;
   }
   if (host_.InOutPauseChecked()) {
-    host_.ShowMessage("Zapis do portu " + HexByteText(port) + " bajtu " + HexByteText(value));
+    SelectListingLine(State.PC);
+    const std::string text = "Zapis do portu " + HexByteText(port) + " bajtu " + HexByteText(value);
+    if (host_.ShowMessage(text) == MessageAnswer::Dismissed) LastStep.PortDialogDismissed = true;
   }
   LogPortOperation(port, false, value);
 }

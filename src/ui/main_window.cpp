@@ -515,12 +515,19 @@ FlagSet TI8085EmulForm::FetchFlagEdits() {
 
 bool TI8085EmulForm::InOutPauseChecked() { return InOutPauseCheckBox->isChecked(); }
 
-void TI8085EmulForm::ShowMessage(const std::string& text) {
+MessageAnswer TI8085EmulForm::ShowMessage(const std::string& text) {
   const DialogScope scope(*this);
   QMessageBox box(QMessageBox::NoIcon, windowTitle(), MessageText(text), QMessageBox::Ok, this);
   box.setObjectName("MessageBox");
+  box.setDefaultButton(QMessageBox::Ok);
+  // A box with one button lets Escape and the close button press that button; a hidden button of
+  // their own tells them apart from OK.
+  QAbstractButton* dismiss = box.addButton(QMessageBox::Cancel);
+  dismiss->hide();
+  box.setEscapeButton(dismiss);
   PrepareStandardDialog(box);
   box.exec();
+  return box.clickedButton() == dismiss ? MessageAnswer::Dismissed : MessageAnswer::Ok;
 }
 
 bool TI8085EmulForm::AskYesNo(const std::string& caption, const std::string& question) {

@@ -70,7 +70,7 @@ class TI8085EmulForm : public QWidget, public Host {
   void Terminate() override;
   FlagSet FetchFlagEdits() override;
   bool InOutPauseChecked() override;
-  void ShowMessage(const std::string& text) override;
+  MessageAnswer ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& caption, const std::string& question) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& text) override;
   std::optional<ElementKind> AskElementKind() override;

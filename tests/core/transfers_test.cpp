@@ -768,7 +768,9 @@ TEST_F(TransfersTest, InAndOutUseTheirOperandAsThePort) {
 
   Program({0xDB, 0x05});
   host.ExpectInput("Wczytanie danych z portu: 05h", "Wartość", "", "41h");
-  EXPECT_EQ(Step(), (std::vector<std::string>{"Input Wczytanie danych z portu: 05h | Wartość | ", "Reg A=41"}));
+  // The question comes with the line of the IN selected.
+  EXPECT_EQ(Step(), (std::vector<std::string>{"Select Listing 0", "Input Wczytanie danych z portu: 05h | Wartość | ",
+                                              "Reg A=41"}));
   EXPECT_EQ(emu.State.A, 0x41);
   EXPECT_EQ(emu.State.PC, 0x0102);
 

@@ -181,6 +181,53 @@ TEST_F(RunControllerTest, CancelledInDialogEndsTheRunAfterItsStep) {
   EXPECT_EQ(emu.UiState, UiRunning);
 }
 
+// With "Pause na In/OUT " ticked, a loop of OUTs at full speed shows its message again the moment it
+// is closed, and the message blocks Zatrzymaj: Escape or the close button ends the run behind that
+// OUT, OK goes on. Every kind of run ends so; free running by the timer keeps asking.
+TEST_F(RunControllerTest, DismissedOutMessageEndsTheRunAfterItsStep) {
+  PlaceCode(0x0100, {0xD3, 0x10,          // out 10h
+                     0x04,                // inr b
+                     0xC3, 0x00, 0x01});  // jmp 0100h
+  struct Case {
+    const char* name;
+    std::function<bool()> start;
+  };
+  const Case cases[] = {
+      {"full speed", [&] { return run.StartFullSpeed(); }},
+      {"run to cursor", [&] { return run.RunToCursor(0x0200); }},
+  };
+  host.InOutPause = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    emu.State.PC = 0x0100;
+    emu.State.A = 0x08;
+    emu.State.B = 0;
+    emu.PortLog[0x10].clear();
+    host.ClearRecords();
+    host.MessageAnswers = {MessageAnswer::Ok, MessageAnswer::Dismissed};
+    ASSERT_TRUE(c.start());
+    const SliceResult slice = run.RunSlice(100);
+    EXPECT_EQ(slice.Stop, RunStop::Stopped);
+    EXPECT_EQ(slice.Steps, 4u);
+    EXPECT_EQ(host.Messages, Strings(2, "Zapis do portu 10 bajtu 08"));
+    EXPECT_EQ(emu.State.PC, 0x0102);  // the OUT completed
+    EXPECT_EQ(emu.State.B, 1);
+    EXPECT_EQ(emu.PortLog[0x10], "O:08 O:08 ");
+    EXPECT_FALSE(run.Active());
+    EXPECT_FALSE(emu.Running);
+    EXPECT_EQ(emu.UiState, UiStopped);
+  }
+
+  run.Run();
+  host.MessageAnswers = {MessageAnswer::Dismissed};
+  run.Tick();  // inr b
+  run.Tick();  // jmp
+  run.Tick();  // out, dismissed
+  EXPECT_TRUE(emu.Running);
+  EXPECT_EQ(emu.UiState, UiRunning);
+  EXPECT_EQ(emu.State.PC, 0x0102);
+}
+
 TEST_F(RunControllerTest, RunHandsAFastRunOverToTheTimer) {
   PlaceCode(0x0100, {0x3C, 0xC3, 0x00, 0x01});
   emu.State.PC = 0x0100;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/emulator_fixture.h"
+#include "text/number_text.h"
 
 namespace i8085::testing {
 namespace {
@@ -142,6 +143,49 @@ TEST_F(PortsTest, OutLogsAndShowsTheByteOnlyWhenThePauseBoxIsTicked) {
   EXPECT_EQ(emu.State.PC, 0x0108);
   // The message is no error stop.
   EXPECT_EQ(emu.UiState, UiStepping);
+}
+
+// While the IN question or the OUT message is open, the listing selects the line of the
+// instruction that is asking; after the step it selects the next instruction as always.
+TEST_F(PortsTest, PortDialogsShowTheLineOfTheAskingInstruction) {
+  PlaceCode(0x0100, {0x00,                // nop
+                     0xDB, 0x05,          // 0101 in 05h
+                     0xD3, 0x21,          // 0103 out 21h
+                     0x00});              // 0105 nop
+  auto lineOf = [&](std::uint16_t address) {
+    const std::string text = HexWordText(address);
+    for (std::size_t i = 0; i < emu.Listing.Lines.size(); ++i) {
+      if (emu.Listing.Lines[i].compare(0, 4, text) == 0) return static_cast<int>(i);
+    }
+    return -2;
+  };
+  host.InOutPause = true;
+  int selectedWhileAsking = -1;
+  std::string shownWhileAsking;
+  auto look = [&] {
+    selectedWhileAsking = emu.Listing.Selected;
+    const auto selections = host.EventsStartingWith("Select Listing");
+    shownWhileAsking = selections.empty() ? "" : selections.back();
+  };
+  struct Case {
+    const char* name;
+    std::uint16_t at, next;
+  };
+  for (const Case c : {Case{"in", 0x0101, 0x0103}, Case{"out", 0x0103, 0x0105}}) {
+    SCOPED_TRACE(c.name);
+    emu.State.PC = c.at;
+    host.ClearRecords();
+    if (c.at == 0x0101) {
+      host.ExpectInput("Wczytanie danych z portu: 05h", "Wartość", "", "7", look);
+    } else {
+      host.DuringModal = look;
+    }
+    emu.StepOnce(true);
+    host.DuringModal = nullptr;
+    EXPECT_EQ(selectedWhileAsking, lineOf(c.at));
+    EXPECT_EQ(shownWhileAsking, "Select Listing " + std::to_string(lineOf(c.at)));
+    EXPECT_EQ(emu.Listing.Selected, lineOf(c.next));
+  }
 }
 
 TEST_F(PortsTest, PauseMessageHoldsFreeRunningWithoutEndingIt) {

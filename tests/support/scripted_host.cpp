@@ -123,10 +123,14 @@ void ScriptedHost::Terminate() {
   Events.push_back("Terminate");
 }
 
-void ScriptedHost::ShowMessage(const std::string& text) {
+MessageAnswer ScriptedHost::ShowMessage(const std::string& text) {
   ModalOpens();
   Messages.push_back(text);
   Events.push_back("Msg " + text);
+  if (MessageAnswers.empty()) return MessageAnswer::Ok;
+  const MessageAnswer answer = MessageAnswers.front();
+  MessageAnswers.pop_front();
+  return answer;
 }
 
 bool ScriptedHost::AskYesNo(const std::string& caption, const std::string& question) {

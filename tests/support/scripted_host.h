@@ -47,6 +47,8 @@ class ScriptedHost : public Host {
   std::optional<bool> EditsReadOnly;
   bool Terminated = false;
   bool InOutPause = false;
+  // How the next message boxes are closed, in order; OK once it runs out.
+  std::deque<MessageAnswer> MessageAnswers;
   // Runs as each modal interaction opens, as the event loop of a real modal dialog would run
   // whatever arrives meanwhile (e.g. a tick of the run timer).
   std::function<void()> DuringModal;
@@ -74,7 +76,7 @@ class ScriptedHost : public Host {
   void Terminate() override;
   FlagSet FetchFlagEdits() override { return FlagBoxes; }
   bool InOutPauseChecked() override { return InOutPause; }
-  void ShowMessage(const std::string& text) override;
+  MessageAnswer ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& caption, const std::string& question) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& text) override;
   std::optional<ElementKind> AskElementKind() override;

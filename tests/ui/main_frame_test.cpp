@@ -5,10 +5,13 @@
 
 #include <QInputDialog>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "asm/assembler.h"
 #include "modal_helpers.h"
@@ -33,14 +36,16 @@ class MainFrameTest : public ::testing::Test {
   }
 
   // Assembles the source into a HEX file and writes a project of the usual machine for it: ROM
-  // 0000h..7FFFh, RAM 8000h..FFFFh, input ports 00h..0Fh. Returns the project's path.
+  // 0000h..7FFFh, RAM 8000h..FFFFh, input ports 00h..0Fh, output ports 10h..1Fh. Returns the
+  // project's path.
   std::string WriteProject(const std::string& name, const std::string& source) {
     const AssemblyResult program = Assemble(source, name + ".asm");
     EXPECT_TRUE(program.Ok()) << (program.Ok() ? "" : program.Errors.front().Message());
     const std::string dir = temp.path().toStdString();
     std::ofstream(dir + "/" + name + ".hex") << IntelHex(program.Bytes);
     const std::string project = dir + "/" + name + ".MEM";
-    std::ofstream(project) << "HEX:" << name << ".hex\r\nROM:0000:7FFF\r\nRAM:8000:FFFF\r\nIN:00:0F\r\nEND\r\n";
+    std::ofstream(project) << "HEX:" << name << ".hex\r\nROM:0000:7FFF\r\nRAM:8000:FFFF\r\nIN:00:0F\r\nOUT:10:1F\r\n"
+                        << "END\r\n";
     return project;
   }
   // Opens the project as a drop does and loads its program with Ctrl+L.
@@ -72,6 +77,13 @@ class MainFrameTest : public ::testing::Test {
     Key(Qt::Key_F9, Qt::ShiftModifier);
     WaitUntilStopped();
     return message;
+  }
+  // The listing line that starts with the address, -1 for none.
+  int ListingLine(std::uint16_t address) {
+    for (std::size_t i = 0; i < emu.Listing.Lines.size(); ++i) {
+      if (emu.Listing.Lines[i].compare(0, 4, HexWordText(address)) == 0) return static_cast<int>(i);
+    }
+    return -1;
   }
   std::uint16_t Address(const AssemblyResult& program, const std::string& label) {
     for (const AssemblySymbol& symbol : program.Symbols) {
@@ -399,6 +411,58 @@ TEST_F(MainFrameTest, ThePauseKeyStopsAFullSpeedRunAtTheNextTurnOfTheEventLoop) 
   EXPECT_FALSE(emu.Running);
 }
 
+// With "Pause na In/OUT " ticked a loop of OUTs shows its message again the moment it is closed,
+// and the message keeps Zatrzymaj out of reach: OK goes on, Escape or the close button ends the
+// run behind that OUT. Meanwhile the listing selects the OUT.
+TEST_F(MainFrameTest, EscapeOrClosingAnOutMessageEndsAFullSpeedRun) {
+  Load("        mvi a,8\n"
+       "loop:   out 10h\n"  // 0002h
+       "        inr b\n"
+       "        jmp loop\n");
+  panel.InOutPauseCheckBox->setChecked(true);
+  struct Way {
+    const char* name;
+    std::function<void(QMessageBox*)> leave;
+  };
+  const Way ways[] = {
+      {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }},
+      {"close button", [](QMessageBox* box) { box->close(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    Key(Qt::Key_F2, Qt::ControlModifier);  // Reset
+    QStringList texts;
+    QList<int> selected;
+    QTimer answerer;  // answers every message of this run
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      texts << box->text();
+      selected << panel.List(ListId::Listing)->currentIndex().row();
+      int shownButtons = 0;
+      for (QAbstractButton* button : box->buttons()) shownButtons += button->isVisible();
+      EXPECT_EQ(shownButtons, 1);  // OK alone
+      if (texts.size() == 2) {
+        way.leave(box);
+        return;
+      }
+      if (texts.size() > 2) panel.Controller().Stop();  // it went on: end it the only other way
+      box->button(QMessageBox::Ok)->click();
+    });
+    answerer.start();
+    Key(Qt::Key_F9, Qt::ShiftModifier);
+    WaitUntilStopped();
+    answerer.stop();
+    EXPECT_EQ(texts, QStringList(2, "Zapis do portu 10 bajtu 08"));
+    EXPECT_EQ(selected, QList<int>(2, ListingLine(0x0002)));
+    EXPECT_EQ(emu.State.PC, 0x0004);  // behind the OUT
+    EXPECT_EQ(emu.State.B, 1);
+    EXPECT_EQ(emu.UiState, UiStopped);
+    EXPECT_EQ(panel.List(ListId::Listing)->currentIndex().row(), ListingLine(0x0004));
+  }
+}
+
 TEST_F(MainFrameTest, ClosingTheWindowEndsAFullSpeedRun) {
   Load("loop: jmp loop\n");
   Key(Qt::Key_F9, Qt::ShiftModifier);
@@ -419,10 +483,12 @@ TEST_F(MainFrameTest, AnInAtFullSpeedWaitsForItsAnswer) {
        "        mov b,a\n"
        "        hlt\n");
   QString shownPc, message;
+  int shownLine = -1;
   OnNextModal([&](QWidget* w) {
     auto* dialog = qobject_cast<QInputDialog*>(w);
     ASSERT_NE(dialog, nullptr);
     shownPc = panel.EditOf(Reg::PC)->text();
+    shownLine = panel.List(ListId::Listing)->currentIndex().row();
     QTest::qWait(60);
     dialog->setTextValue("41h");
     CloseNextMessage(&message);
@@ -432,6 +498,7 @@ TEST_F(MainFrameTest, AnInAtFullSpeedWaitsForItsAnswer) {
   WaitUntilStopped();
   EXPECT_EQ(message, "Wykonanie instrukcji HLT");
   EXPECT_EQ(shownPc, "0006");
+  EXPECT_EQ(shownLine, ListingLine(0x0006));
   EXPECT_EQ(emu.State.B, 0x41);
 }
 
