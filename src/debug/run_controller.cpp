@@ -1,5 +1,7 @@
 #include "debug/run_controller.h"
 
+#include <algorithm>
+
 #include "text/number_text.h"
 
 namespace i8085 {
@@ -189,15 +191,29 @@ SliceResult RunController::RunSlice(std::uint64_t maxSteps) {
 }
 
 SliceResult RunController::RunFor(std::chrono::steady_clock::duration budget) {
+  using Clock = std::chrono::steady_clock;
   // Small enough to look at the clock often on a slow machine, large enough to cost nothing.
   constexpr std::uint64_t kChunk = 8192;
-  const auto deadline = std::chrono::steady_clock::now() + budget;
+  // The first chunk only learns the pace, so that a short budget ends on time too.
+  constexpr std::uint64_t kFirstChunk = 256;
+  const auto start = Clock::now();
+  const auto deadline = start + budget;
   SliceResult total;
-  do {
-    const SliceResult slice = RunSlice(kChunk);
+  std::uint64_t chunk = kFirstChunk;
+  for (;;) {
+    const SliceResult slice = RunSlice(chunk);
     total.Stop = slice.Stop;
     total.Steps += slice.Steps;
-  } while (total.Stop == RunStop::Running && std::chrono::steady_clock::now() < deadline);
+    if (total.Stop != RunStop::Running) break;
+    const auto now = Clock::now();
+    if (now >= deadline) break;
+    // The run ends when its time is up, not after a whole number of chunks: a loop whose period
+    // divides the chunk would otherwise be caught at the same point every time the window looks.
+    const auto elapsed = std::chrono::duration<double>(now - start).count();
+    const auto left = std::chrono::duration<double>(deadline - now).count();
+    const double stepsLeft = elapsed > 0 ? static_cast<double>(total.Steps) * left / elapsed : kChunk;
+    chunk = stepsLeft >= kChunk ? kChunk : std::max<std::uint64_t>(1, static_cast<std::uint64_t>(stepsLeft));
+  }
   return total;
 }
 

@@ -72,7 +72,8 @@ class RunController {
   // ---- Driving a run.
   // Up to maxSteps steps; ends early where the run stops.
   SliceResult RunSlice(std::uint64_t maxSteps);
-  // Slices until the budget of time is used up or the run stops.
+  // Slices until the budget of time is used up or the run stops; it ends when the time is up, at
+  // whatever step the run has then reached.
   SliceResult RunFor(std::chrono::steady_clock::duration budget);
 
   RunMode Mode() const { return mode_; }

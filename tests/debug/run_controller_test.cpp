@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,19 @@ TEST_F(RunControllerTest, RunForStopsAtTheStopOrWhenItsTimeIsUp) {
   EXPECT_EQ(untilStop.Stop, RunStop::ErrorStop);
   EXPECT_EQ(untilStop.Steps, 513u);
 
+  // Far more steps than one look at the clock covers: every one of them is counted.
+  PlaceCode(0x0300, {0x01, 0x00, 0x10,    // lxi b,1000h
+                     0x0B,                // 0303 dcx b
+                     0x78,                // mov a,b
+                     0xB1,                // ora c
+                     0xC2, 0x03, 0x03,    // jnz 0303h
+                     0x76});              // hlt
+  emu.State.PC = 0x0300;
+  ASSERT_TRUE(run.StartFullSpeed());
+  const SliceResult longRun = run.RunFor(std::chrono::seconds(10));
+  EXPECT_EQ(longRun.Stop, RunStop::ErrorStop);
+  EXPECT_EQ(longRun.Steps, 1u + 4u * 0x1000 + 1u);
+
   PlaceCode(0x0200, {0xC3, 0x00, 0x02});  // jmp 0200h, forever
   emu.State.PC = 0x0200;
   ASSERT_TRUE(run.StartFullSpeed());
@@ -259,6 +273,27 @@ TEST_F(RunControllerTest, RunForStopsAtTheStopOrWhenItsTimeIsUp) {
   EXPECT_EQ(timeUp.Stop, RunStop::Running);
   EXPECT_GT(timeUp.Steps, 0u);
   EXPECT_TRUE(run.Active());
+}
+
+// A window shows the run each time a RunFor returns. The loop's period, two steps (and 512 for B),
+// divides any whole number of the chunks the run is made of: a run that ended only at the end of a
+// chunk would show B and PC frozen, however long it ran.
+TEST_F(RunControllerTest, RunForEndsOnTimeAtWhateverStepTheRunHasReached) {
+  PlaceCode(0x0100, {0x04,                // inr b
+                     0xC3, 0x00, 0x01});  // jmp 0100h
+  emu.State.PC = 0x0100;
+  emu.State.B = 0;
+  ASSERT_TRUE(run.StartFullSpeed());
+  std::set<std::uint8_t> shownB;
+  std::uint64_t steps = 0;
+  for (int look = 0; look < 50 && shownB.size() < 3; ++look) {
+    const SliceResult slice = run.RunFor(std::chrono::milliseconds(2));
+    ASSERT_EQ(slice.Stop, RunStop::Running);
+    steps += slice.Steps;
+    shownB.insert(emu.State.B);
+    EXPECT_EQ(emu.State.B, static_cast<std::uint8_t>((steps + 1) / 2));
+  }
+  EXPECT_EQ(shownB.size(), 3u);
 }
 
 TEST_F(RunControllerTest, CommandsActOnlyWhereRunIsEnabled) {

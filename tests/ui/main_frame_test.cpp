@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -409,6 +410,40 @@ TEST_F(MainFrameTest, ThePauseKeyStopsAFullSpeedRunAtTheNextTurnOfTheEventLoop) 
   EXPECT_EQ(frame.StateStatus()->text(), "Praca ciągła");
   Key(Qt::Key_Pause);
   EXPECT_FALSE(emu.Running);
+}
+
+// The refreshes show the run as it is at each of them: a loop whose period divides any count of
+// steps a slice is made of still shows its register moving.
+TEST_F(MainFrameTest, EachRefreshShowsTheRunAsItIsThen) {
+  Load("loop: inr b\n"
+       "      jmp loop\n");
+  Key(Qt::Key_F9, Qt::ShiftModifier);
+  QSet<QString> shownB;
+  for (int wait = 0; wait < 100 && shownB.size() < 3; ++wait) {
+    QTest::qWait(10);
+    shownB.insert(panel.EditOf(Reg::B)->text());
+  }
+  EXPECT_TRUE(Driving());
+  EXPECT_EQ(shownB.size(), 3);
+  Key(Qt::Key_Pause);
+  EXPECT_FALSE(Driving());
+}
+
+// A dialog that no step opened (Info) pauses a full-speed run only while it is open.
+TEST_F(MainFrameTest, AFullSpeedRunGoesOnAfterADialogOutsideAStep) {
+  Load("loop: inr a\n"
+       "      jmp loop\n");
+  Key(Qt::Key_F9, Qt::ShiftModifier);
+  QTest::qWait(50);
+  ASSERT_TRUE(Driving());
+  QString text;
+  CloseNextMessage(&text);
+  QTest::mouseClick(panel.InfoButton, Qt::LeftButton);
+  ASSERT_TRUE(text.startsWith("Emulator procesora I8085"));
+  const std::uint64_t steps = panel.Controller().Cycles().Instructions();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return panel.Controller().Cycles().Instructions() > steps; }, 2000));
+  EXPECT_TRUE(Driving());
+  Key(Qt::Key_Pause);
 }
 
 // With "Pause na In/OUT " ticked a loop of OUTs shows its message again the moment it is closed,
