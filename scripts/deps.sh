@@ -16,6 +16,8 @@ I8085_PACKAGES=(
   xvfb
   xauth
   imagemagick
+  openbox
+  xdotool
   python3
   desktop-file-utils
   groff-base

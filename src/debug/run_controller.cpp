@@ -1,6 +1,6 @@
 #include "debug/run_controller.h"
 
-#include "text/number_text.h"
+#include "debug/listing_line_commands.h"
 
 namespace i8085 {
 
@@ -96,11 +96,8 @@ bool RunController::RunToCursor(std::uint16_t address) {
 }
 
 bool RunController::RunToSelectedLine() {
-  const int selected = emu_.Listing.Selected;
-  if (selected < 0 || selected >= static_cast<int>(emu_.Listing.Lines.size())) return false;
-  const std::string& line = emu_.Listing.Lines[static_cast<std::size_t>(selected)];
-  if (line.size() < 4) return false;
-  return RunToCursor(HexTextValue(std::string_view(line).substr(0, 4)));
+  const auto address = ListingLineAddress(emu_, emu_.Listing.Selected);
+  return address && RunToCursor(*address);
 }
 
 void RunController::Stop() {

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "debug/listing_line_commands.h"
 #include "text/number_text.h"
 #include "ui/dialog_look.h"
 #include "ui/modal_guard.h"
@@ -329,9 +330,41 @@ void TI8085EmulForm::BuildControls() {
           [this](const QPoint& at) { ExtraPopupMenu->popup(mapToGlobal(at)); });
   for (QListView* view : lists_) {
     view->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (view == List(ListId::Listing)) continue;
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view](const QPoint& at) { ExtraPopupMenu->popup(view->viewport()->mapToGlobal(at)); });
   }
+  BuildListingMenu();
+}
+
+void TI8085EmulForm::BuildListingMenu() {
+  listingMenu_ = new QMenu(this);
+  listingMenu_->setObjectName("ListingPopupMenu");
+  QAction* toggle = listingMenu_->addAction("Przełącz punkt zatrzymania");
+  toggle->setObjectName("ToggleBreakPointMenuItem");
+  connect(toggle, &QAction::triggered, this, [this] { ToggleBreakPointOfLine(emu_, listingMenuLine_); });
+  QAction* runTo = listingMenu_->addAction("Uruchom do kursora");
+  runTo->setObjectName("RunToCursorMenuItem");
+  connect(runTo, &QAction::triggered, this, [this] {
+    if (const auto address = ListingLineAddress(emu_, listingMenuLine_)) DriveRun(run_.RunToCursor(*address));
+  });
+  listingMenu_->addSeparator();
+  listingMenu_->addActions(ExtraPopupMenu->actions());
+  QListView* listing = List(ListId::Listing);
+  connect(listing, &QWidget::customContextMenuRequested, this, &TI8085EmulForm::OpenListingMenu);
+}
+
+// The two commands act on the line under the pointer (the selected line when the menu comes from
+// the keyboard or from below the last line), where their menu items in the frame would act.
+void TI8085EmulForm::OpenListingMenu(const QPoint& at) {
+  QListView* listing = List(ListId::Listing);
+  const QModelIndex under = listing->indexAt(at);
+  listingMenuLine_ = under.isValid() ? under.row() : emu_.Listing.Selected;
+  const bool onLine = ListingLineAddress(emu_, listingMenuLine_).has_value();
+  const bool stoppedOrStepping = emu_.IsUiState(UiStopped) || emu_.IsUiState(UiStepping);
+  listingMenu_->actions().at(0)->setEnabled(onLine && stoppedOrStepping && emu_.ProgramLoaded);
+  listingMenu_->actions().at(1)->setEnabled(onLine && run_.CanStart());
+  listingMenu_->popup(listing->viewport()->mapToGlobal(at));
 }
 
 bool TI8085EmulForm::eventFilter(QObject* watched, QEvent* event) {

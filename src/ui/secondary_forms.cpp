@@ -1,6 +1,9 @@
 #include "ui/secondary_forms.h"
 
 #include <QApplication>
+#include <QWindow>
+
+#include "ui/dialog_look.h"
 
 namespace i8085::ui {
 
@@ -25,6 +28,35 @@ QPushButton* Button(const QString& name, const QString& caption, QWidget* parent
   button->setGeometry(geometry);
   button->setAutoDefault(false);
   return button;
+}
+
+// Window types of Qt's X11 platform (_NET_WM_WINDOW_TYPE), set through a window property it reads
+// when it creates the window.
+constexpr const char* kX11WindowTypeProperty = "_q_xcb_wm_window_type";
+constexpr int kX11ToolbarType = 0x08;
+
+// A dialog answered only by its own buttons gets a title bar with no buttons on it. Window managers
+// that follow the Motif hints take that from the window flags; openbox draws the minimise and
+// maximise buttons from the window's type alone and leaves them off a toolbar's title bar, so
+// toolbar goes first in the window's types, before the dialog type Qt puts there for the others.
+// Enter presses the default button.
+void AnsweredByItsButtons(QDialog* dialog, QPushButton* defaultButton) {
+  dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  dialog->setAttribute(Qt::WA_NativeWindow);  // makes the window handle that carries the property
+  if (QWindow* window = dialog->windowHandle()) window->setProperty(kX11WindowTypeProperty, kX11ToolbarType);
+  defaultButton->setDefault(true);
+}
+
+// A window manager cuts a caption wider than its title bar: a dialog too narrow for its caption
+// is widened, its controls kept together in the middle. Only the close button may stay beside
+// the caption.
+void WideEnoughForCaption(QDialog* dialog) {
+  const int needed = CaptionWidth(dialog->windowTitle(), 1);
+  const int width = dialog->minimumWidth();
+  if (needed <= width) return;
+  const QPoint shift((needed - width) / 2, 0);
+  for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->move(child->pos() + shift);
+  dialog->setFixedSize(needed, dialog->minimumHeight());
 }
 
 }  // namespace
@@ -52,7 +84,6 @@ TI8085ViewForm::TI8085ViewForm(QWidget* parent) : QDialog(parent) {
 TElementTypeSelectForm::TElementTypeSelectForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TElementTypeSelectForm");
   setWindowTitle("Określ typ elementu");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(200, 200);
   move(348, 237);
   ElemTypeRadioGroup = new QGroupBox("Typ elementu", this);
@@ -82,6 +113,16 @@ TElementTypeSelectForm::TElementTypeSelectForm(QWidget* parent) : QDialog(parent
     accept();
   });
   connect(ExitButton, &QPushButton::clicked, this, &QDialog::reject);
+  AnsweredByItsButtons(this, SelectButton);
+  WideEnoughForCaption(this);
+}
+
+// The keyboard starts at the choice, as Tab into the group would; not wherever it was left last time.
+void TElementTypeSelectForm::showEvent(QShowEvent* event) {
+  for (QRadioButton* button : ElemTypeRadioGroup->findChildren<QRadioButton*>()) {
+    if (button->isChecked()) button->setFocus();
+  }
+  QDialog::showEvent(event);
 }
 
 // Tested in the order the project editor tests them.
@@ -96,7 +137,6 @@ ElementKind TElementTypeSelectForm::SelectedKind() const {
 TI8085InterruptConfigForm::TI8085InterruptConfigForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TI8085InterruptConfigForm");
   setWindowTitle("Konfiguracja przerwań procesora i8085");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(266, 320);
   move(433, 249);
   InfoLabel = new QLabel("Zaznacz obsługiwane przerwania", this);
@@ -120,6 +160,14 @@ TI8085InterruptConfigForm::TI8085InterruptConfigForm(QWidget* parent) : QDialog(
   CancalButton = Button("CancalButton", "Zaniechaj", this, {176, 280, 75, 25});
   connect(AcceptButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancalButton, &QPushButton::clicked, this, &QDialog::reject);
+  AnsweredByItsButtons(this, AcceptButton);
+  WideEnoughForCaption(this);
+}
+
+// The keyboard starts at the first box each time, so that the same keys tick the same sources.
+void TI8085InterruptConfigForm::showEvent(QShowEvent* event) {
+  CheckBoxes[0]->setFocus();
+  QDialog::showEvent(event);
 }
 
 }  // namespace i8085::ui

@@ -45,6 +45,9 @@ class TElementTypeSelectForm : public QDialog {
        OutputPortSelected = false;
 
   ElementKind SelectedKind() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 };
 
 class TI8085InterruptConfigForm : public QDialog {
@@ -56,6 +59,9 @@ class TI8085InterruptConfigForm : public QDialog {
   std::array<QCheckBox*, kInterruptSourceCount> CheckBoxes{};
   QPushButton* AcceptButton;
   QPushButton* CancalButton;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 };
 
 // The layout is measured in pixels for a small, narrow sans font: use one, so the captions fit.

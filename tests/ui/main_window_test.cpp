@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -285,7 +286,59 @@ TEST_F(MainWindowTest, TheElementKindDialogRemembersTheLastChoice) {
   });
   EXPECT_EQ(form.AskElementKind(), std::nullopt);
   EXPECT_EQ(elementType.windowTitle(), "Określ typ elementu");
-  EXPECT_EQ(elementType.size(), QSize(200, 200));
+  EXPECT_EQ(elementType.height(), 200);
+}
+
+// Both dialogs are answered by their own buttons: a title bar with no buttons asked for (openbox
+// draws none on a toolbar), the caption whole, Enter for OK, and the keyboard at the first box at
+// every opening, so that the same keys tick the same source each time.
+TEST_F(MainWindowTest, TheTwoDialogsShowTheirCaptionsTakeEnterAndStartAtTheFirstBox) {
+  for (QDialog* dialog : std::initializer_list<QDialog*>{&elementType, &interruptConfig}) {
+    SCOPED_TRACE(dialog->objectName().toStdString());
+    EXPECT_GE(dialog->width(), CaptionWidth(dialog->windowTitle(), 1));
+    ASSERT_NE(dialog->windowHandle(), nullptr);
+    EXPECT_EQ(dialog->windowHandle()->property("_q_xcb_wm_window_type").toInt(), 0x08);
+  }
+  // The controls keep their places relative to each other when the dialog is widened.
+  EXPECT_EQ(interruptConfig.AcceptButton->x() - interruptConfig.CheckBoxes[0]->x(), 176 - 54);
+  EXPECT_EQ(elementType.ExitButton->x() - elementType.SelectButton->x(), 112 - 16);
+
+  auto press = [](QWidget* dialog, std::initializer_list<Qt::Key> keys) {
+    dialog->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    for (Qt::Key key : keys) QTest::keyClick(QApplication::focusWidget(), key);
+  };
+  std::vector<QWidget*> startedAt;
+  std::vector<std::vector<int>> ticked;
+  for (int opening = 0; opening < 2; ++opening) {
+    std::array<bool, kInterruptSourceCount> available{};
+    OnNextModal([&](QWidget* w) {
+      startedAt.push_back(w->focusWidget());
+      press(w, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return});
+    });
+    EXPECT_TRUE(form.AskInterruptConfig(available));
+    ticked.emplace_back();
+    for (int i = 0; i < kInterruptSourceCount; ++i) {
+      if (available[static_cast<std::size_t>(i)]) ticked.back().push_back(i);
+    }
+  }
+  EXPECT_EQ(startedAt, (std::vector<QWidget*>{interruptConfig.CheckBoxes[0], interruptConfig.CheckBoxes[0]}));
+  EXPECT_EQ(ticked, (std::vector<std::vector<int>>{{2}, {2}}));  // RST 2 both times
+
+  // The element kind dialog starts at the chosen kind, and Enter chooses it.
+  elementType.ROMRadioButton->setChecked(true);
+  startedAt.clear();
+  for (int opening = 0; opening < 2; ++opening) {
+    OnNextModal([&](QWidget* w) {
+      startedAt.push_back(w->focusWidget());
+      press(w, {Qt::Key_Tab, Qt::Key_Tab});
+      elementType.close();
+    });
+    form.AskElementKind();
+  }
+  EXPECT_EQ(startedAt, (std::vector<QWidget*>{elementType.ROMRadioButton, elementType.ROMRadioButton}));
+  OnNextModal([&](QWidget* w) { press(w, {Qt::Key_Return}); });
+  EXPECT_EQ(form.AskElementKind(), ElementKind::Rom);
 }
 
 TEST_F(MainWindowTest, TheInterruptDialogIsTickedFromAndReadBackIntoTheProject) {
@@ -646,24 +699,81 @@ TEST_F(LoadedWindowTest, TheProjectListsSelectionIsTheOneItShows) {
   }
 }
 
-// The listing keeps showing where PC is while its popup menu is used.
-TEST_F(LoadedWindowTest, ARightClickOpensTheMenuWithoutMovingTheSelection) {
+// The listing keeps showing where PC is while its menu is used; the menu's own two commands act
+// on the line that was right-clicked.
+TEST_F(LoadedWindowTest, TheListingsMenuActsOnTheLineClickedWithoutMovingTheSelection) {
   DropProject();
   form.ButtonOf(ButtonId::OpenHex)->click();
+  auto& emu = form.Emu();
   QListView* listing = form.List(ListId::Listing);
-  ASSERT_EQ(form.Emu().Listing.Selected, 0);
-  const QPoint line2 = listing->visualRect(listing->model()->index(2, 0)).center();
-  QTest::mousePress(listing->viewport(), Qt::RightButton, {}, line2);
-  QTest::mouseMove(listing->viewport(), line2 + QPoint(0, 20));
-  QTest::mouseRelease(listing->viewport(), Qt::RightButton, {}, line2 + QPoint(0, 20));
-  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, line2, listing->viewport()->mapToGlobal(line2));
+  QMenu* menu = form.ListingMenu();
+  ASSERT_EQ(emu.Listing.Selected, 0);
+  ASSERT_EQ(listing->model()->index(2, 0).data().toString().left(4), "0102");
+  auto openOnLine = [&](int row) {
+    const QPoint at = listing->visualRect(listing->model()->index(row, 0)).center();
+    QTest::mousePress(listing->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseMove(listing->viewport(), at + QPoint(0, 20));
+    QTest::mouseRelease(listing->viewport(), Qt::RightButton, {}, at + QPoint(0, 20));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, listing->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(listing->viewport(), &menuEvent);
+    EXPECT_TRUE(menu->isVisible());
+  };
+  auto selectionStays = [&] {
+    EXPECT_EQ(emu.Listing.Selected, 0);
+    EXPECT_EQ(listing->currentIndex().row(), 0);
+    ASSERT_EQ(listing->selectionModel()->selectedIndexes().size(), 1);
+    EXPECT_EQ(listing->selectionModel()->selectedIndexes().front().row(), 0);
+  };
+
+  openOnLine(2);
+  QStringList captions;
+  for (QAction* action : menu->actions()) {
+    if (!action->isSeparator()) captions << action->text();
+  }
+  QStringList popup;
+  for (QAction* action : form.PopupMenu()->actions()) popup << action->text();
+  EXPECT_EQ(captions, QStringList({"Przełącz punkt zatrzymania", "Uruchom do kursora"}) + popup);
+  ASSERT_TRUE(menu->actions().at(0)->isEnabled());
+  menu->actions().at(0)->trigger();
+  menu->close();
+  EXPECT_TRUE(emu.Memory[0x0102].BreakPoint);
+  EXPECT_EQ(listing->model()->index(2, 0).data().toString().mid(5, 1), "*");
+  selectionStays();
+
+  openOnLine(2);
+  menu->actions().at(0)->trigger();
+  menu->close();
+  EXPECT_FALSE(emu.Memory[0x0102].BreakPoint);
+  EXPECT_EQ(listing->model()->index(2, 0).data().toString().mid(5, 1), " ");
+  selectionStays();
+
+  openOnLine(2);
+  ASSERT_TRUE(menu->actions().at(1)->isEnabled());
+  menu->actions().at(1)->trigger();
+  menu->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.Driver().Driving(); }, 5000));
+  EXPECT_EQ(emu.State.PC, 0x0102);
+  EXPECT_EQ(emu.State.A, 0x05);
+  EXPECT_EQ(emu.UiState, UiStepping);
+  EXPECT_EQ(emu.Listing.Selected, 2);  // the line of PC, as after every step
+
+  // Each acts where its command does: while the machine runs freely a breakpoint cannot be
+  // toggled, and run to cursor takes the run over, as F4 does.
+  form.ButtonOf(ButtonId::Run)->click();
+  openOnLine(3);
+  EXPECT_FALSE(menu->actions().at(0)->isEnabled());
+  EXPECT_TRUE(menu->actions().at(1)->isEnabled());
+  menu->close();
+  form.ButtonOf(ButtonId::Pause)->click();
+  // Below the last line they act on the selected line.
+  const QPoint below(20, listing->viewport()->height() - 5);
+  ASSERT_FALSE(listing->indexAt(below).isValid());
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, below, listing->viewport()->mapToGlobal(below));
   QApplication::sendEvent(listing->viewport(), &menuEvent);
-  EXPECT_TRUE(form.PopupMenu()->isVisible());
-  form.PopupMenu()->close();
-  EXPECT_EQ(form.Emu().Listing.Selected, 0);
-  EXPECT_EQ(listing->currentIndex().row(), 0);
-  EXPECT_EQ(listing->selectionModel()->selectedIndexes().size(), 1);
-  EXPECT_EQ(listing->selectionModel()->selectedIndexes().front().row(), 0);
+  ASSERT_TRUE(menu->actions().at(0)->isEnabled());
+  menu->actions().at(0)->trigger();
+  menu->close();
+  EXPECT_TRUE(emu.Memory[*emu.Listing.Lines.Address(static_cast<std::size_t>(emu.Listing.Selected))].BreakPoint);
 }
 
 // The drop is accepted at once; a message box shown by the read comes only after the drop event.
