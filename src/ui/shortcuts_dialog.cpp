@@ -5,8 +5,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace i8085::ui {
 
@@ -73,6 +75,7 @@ ShortcutsDialog::ShortcutsDialog(const std::vector<KeyRow>& rows, QWidget* paren
     table_->setItem(row, 1, new QTableWidgetItem(rows[static_cast<std::size_t>(row)].Command));
   }
   table_->resizeColumnsToContents();
+  table_->resizeRowsToContents();
   table_->horizontalHeader()->setStretchLastSection(true);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   buttons->button(QDialogButtonBox::Close)->setText("Zamknij");
@@ -84,7 +87,9 @@ ShortcutsDialog::ShortcutsDialog(const std::vector<KeyRow>& rows, QWidget* paren
   const int width = table_->horizontalHeader()->length() + 2 * table_->frameWidth() + 40;
   const int height = table_->verticalHeader()->length() + table_->horizontalHeader()->height() +
                      2 * table_->frameWidth();
-  table_->setMinimumSize(width, std::min(height, 600));
+  const int room = parent != nullptr && parent->screen() != nullptr ? parent->screen()->availableGeometry().height() * 3 / 4
+                                                                      : 600;
+  table_->setMinimumSize(width, std::min(height, room));
 }
 
 }  // namespace i8085::ui
