@@ -1,11 +1,52 @@
 #include "ui/secondary_forms.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QWindow>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#if I8085_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 #include "ui/dialog_look.h"
 
 namespace i8085::ui {
+
+bool WindowManagerIsOpenbox() {
+#if I8085_HAVE_XCB
+  const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) return false;
+  xcb_connection_t* connection = x11->connection();
+  auto atom = [connection](const char* name) -> xcb_atom_t {
+    const auto cookie = xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name);
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  };
+  // The text of a property of the window, or its first window id.
+  auto property = [connection](xcb_window_t window, xcb_atom_t name) {
+    const auto cookie = xcb_get_property(connection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 64);
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    if (!reply) return QByteArray();
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
+  };
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  // The window manager names itself on the window that _NET_SUPPORTING_WM_CHECK points to.
+  const QByteArray check = property(root, atom("_NET_SUPPORTING_WM_CHECK"));
+  if (check.size() < static_cast<int>(sizeof(xcb_window_t))) return false;
+  xcb_window_t wm = 0;
+  std::memcpy(&wm, check.constData(), sizeof wm);
+  return property(wm, atom("_NET_WM_NAME")).compare("Openbox", Qt::CaseInsensitive) == 0;
+#else
+  return false;
+#endif
+}
 
 void UseLayoutFont() {
   QFont font("DejaVu Sans Condensed");
@@ -38,12 +79,14 @@ constexpr int kX11ToolbarType = 0x08;
 // A dialog answered only by its own buttons gets a title bar with no buttons on it. Window managers
 // that follow the Motif hints take that from the window flags; openbox draws the minimise and
 // maximise buttons from the window's type alone and leaves them off a toolbar's title bar, so
-// toolbar goes first in the window's types, before the dialog type Qt puts there for the others.
-// Enter presses the default button.
+// there toolbar goes first in the window's types, before the dialog type Qt puts there. Enter
+// presses the default button.
 void AnsweredByItsButtons(QDialog* dialog, QPushButton* defaultButton) {
   dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  dialog->setAttribute(Qt::WA_NativeWindow);  // makes the window handle that carries the property
-  if (QWindow* window = dialog->windowHandle()) window->setProperty(kX11WindowTypeProperty, kX11ToolbarType);
+  if (WindowManagerIsOpenbox()) {
+    dialog->setAttribute(Qt::WA_NativeWindow);  // makes the window handle that carries the property
+    if (QWindow* window = dialog->windowHandle()) window->setProperty(kX11WindowTypeProperty, kX11ToolbarType);
+  }
   defaultButton->setDefault(true);
 }
 

@@ -64,6 +64,10 @@ class TI8085InterruptConfigForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 };
 
+// Whether the desktop's window manager is openbox, which takes the buttons of a title bar from the
+// window's type alone; false off X11.
+bool WindowManagerIsOpenbox();
+
 // The layout is measured in pixels for a small, narrow sans font: use one, so the captions fit.
 void UseLayoutFont();
 

@@ -296,8 +296,9 @@ TEST_F(MainWindowTest, TheTwoDialogsShowTheirCaptionsTakeEnterAndStartAtTheFirst
   for (QDialog* dialog : std::initializer_list<QDialog*>{&elementType, &interruptConfig}) {
     SCOPED_TRACE(dialog->objectName().toStdString());
     EXPECT_GE(dialog->width(), CaptionWidth(dialog->windowTitle(), 1));
-    ASSERT_NE(dialog->windowHandle(), nullptr);
-    EXPECT_EQ(dialog->windowHandle()->property("_q_xcb_wm_window_type").toInt(), 0x08);
+    // The toolbar type only under openbox: other window managers honour the window flags.
+    const QVariant type = dialog->windowHandle() ? dialog->windowHandle()->property("_q_xcb_wm_window_type") : QVariant();
+    EXPECT_EQ(type.isValid() && type.toInt() == 0x08, WindowManagerIsOpenbox());
   }
   // The controls keep their places relative to each other when the dialog is widened.
   EXPECT_EQ(interruptConfig.AcceptButton->x() - interruptConfig.CheckBoxes[0]->x(), 176 - 54);
