@@ -12,7 +12,7 @@ namespace i8085 {
 bool Emulator::LoadSourceFile(const std::string& fileName) {
   const FileReadResult file = ReadWholeFile(fileName);
   if (file.Error != 0) {
-    host_.ShowMessage(FileErrorMessage(file.Error));
+    host_.ShowFileMessage(fileName, FileErrorMessage(file.Error));
     return false;
   }
   const std::string name = std::filesystem::path(fileName).filename().string();

@@ -253,8 +253,8 @@ TEST_F(SourceLoadTest, BreakpointsOutliveALoadThatFailed) {
   EXPECT_EQ(Breakpoints(), (std::vector<std::uint16_t>{0x0004}));
 }
 
-// The same file is the same whatever the spelling of its path; another file with the same text
-// is another program, and a HEX program keeps its rule: a load clears every breakpoint.
+// The same file is the same whatever the spelling of its path; another file with the same text,
+// whatever its name, is another program, and a HEX program keeps its rule: a load clears every breakpoint.
 TEST_F(SourceLoadTest, OnlyTheSameSourceFileKeepsBreakpoints) {
   LoadSourceProgram(kBefore);
   const std::filesystem::path path = emu.Project.HexFileName;
@@ -264,6 +264,12 @@ TEST_F(SourceLoadTest, OnlyTheSameSourceFileKeepsBreakpoints) {
   EXPECT_EQ(Breakpoints(), (std::vector<std::uint16_t>{0x0004}));
 
   LoadSourceProgram(kBefore, "copy.asm");
+  EXPECT_TRUE(Breakpoints().empty());
+  // A file of the same name in another folder is another file too.
+  ToggleBreakpoint(0x0004);
+  TempDir other;
+  WriteFileBytes(other.Path("copy.asm"), kBefore);
+  emu.LoadProgram(other.Path("copy.asm"));
   EXPECT_TRUE(Breakpoints().empty());
 
   ToggleBreakpoint(0x0004);
