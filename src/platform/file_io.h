@@ -14,8 +14,28 @@ struct FileReadResult {
 FileReadResult ReadWholeFile(const std::string& path);
 
 // Writes a temporary file beside the target and renames it over the target, so a failed save
-// never destroys the previous file. Returns 0 or the errno of the failure.
+// never destroys the previous file. A target that is a symbolic link is written through: the file
+// it points to is replaced and the link stays. Returns 0 or the errno of the failure.
 int WriteFileReplacing(const std::string& path, const std::string& content);
+
+// WriteFileReplacing in two halves, for a program that writes several files and must write none
+// when one of them fails: Write puts the content in a temporary file beside the target, Commit
+// renames it over the target. A file neither committed nor written again is removed when the
+// object goes.
+class PendingFile {
+ public:
+  PendingFile() = default;
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+  ~PendingFile();
+
+  int Write(const std::string& path, const std::string& content);  // 0 or the errno
+  int Commit();                                                    // 0 or the errno
+
+ private:
+  std::string target_;
+  std::string temp_;
+};
 
 bool FileExists(const std::string& path);
 
