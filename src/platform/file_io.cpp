@@ -72,6 +72,16 @@ PendingFile::~PendingFile() {
 int PendingFile::Write(const std::string& path, const std::string& content) {
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+  direct_.reset();
+  // A device or a pipe (/dev/null, /dev/stdout) is written as it is: a file renamed over it would
+  // replace the device itself.
+  struct stat info{};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    if (::access(path.c_str(), W_OK) < 0) return errno;
+    target_ = path;
+    direct_ = content;
+    return 0;
+  }
   target_ = ThroughLinks(path);
   std::string temp = target_ + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
@@ -92,6 +102,14 @@ int PendingFile::Write(const std::string& path, const std::string& content) {
 }
 
 int PendingFile::Commit() {
+  if (direct_) {
+    const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = WriteAll(fd, *direct_);
+    if (::close(fd) < 0 && error == 0) error = errno;
+    direct_.reset();
+    return error;
+  }
   if (temp_.empty()) return EINVAL;
   const int error = std::rename(temp_.c_str(), target_.c_str()) < 0 ? errno : 0;
   if (error != 0) ::unlink(temp_.c_str());

@@ -137,6 +137,16 @@ TEST_F(AsmProgram, AnOutputThatIsALinkIsWrittenThroughIt) {
   EXPECT_NE(ReadFileBytes(dir.Path("out/real.lst")).find("start: mvi a,5\r\n"), std::string::npos);
 }
 
+// A pipe (or a device such as /dev/null) named as an output is written, never replaced by a file.
+TEST_F(AsmProgram, AnOutputThatIsAPipeIsWrittenAndStaysAPipe) {
+  WriteFileBytes(dir.Path("prog.asm"), kProgram);
+  EXPECT_EQ(Shell("mkfifo pipe && { timeout 20 cat pipe >got.hex & } && \"$asm\" -o pipe prog.asm; s=$?; wait; exit $s"),
+            0)
+      << Stderr();
+  EXPECT_EQ(std::filesystem::status(dir.Path("pipe")).type(), std::filesystem::file_type::fifo);
+  EXPECT_EQ(ReadFileBytes(dir.Path("got.hex")), ":050000003E05C30000F5\r\n:00000001FF\r\n");
+}
+
 // "-" is standard input or output, as for any Unix tool; a terminal gets LF line ends, a failed
 // write of standard output is an error.
 TEST_F(AsmProgram, DashIsStandardInputAndOutput) {
