@@ -1,6 +1,11 @@
 #include "cli/runner.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
 #include <deque>
+#include <filesystem>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <utility>
@@ -13,7 +18,9 @@
 #include "project/program_file.h"
 #include "project/program_path.h"
 #include "project/project.h"
+#include "text/lines.h"
 #include "text/number_text.h"
+#include "text/utf8.h"
 
 namespace i8085::cli {
 
@@ -25,6 +32,13 @@ constexpr const char* kInputCaption = "Wczytanie danych z portu: ";
 // The error stops that end a run where the user expects it to end.
 constexpr const char* kHltStop = "Wykonanie instrukcji HLT";
 constexpr const char* kBreakStop = "Punkt zatrzymania";
+
+// A message as a terminal shows it: valid UTF-8, its lines ended by LF.
+std::string TerminalText(const std::string& text) {
+  std::string out = ValidUtf8(text);
+  for (std::size_t at = 0; (at = out.find("\r\n", at)) != std::string::npos;) out.erase(at, 1);
+  return out;
+}
 
 // Records every message, answers every question as the options say, shows nothing.
 class RunnerHost : public QuietHost {
@@ -51,18 +65,34 @@ class RunnerHost : public QuietHost {
   bool InOutPauseChecked() override { return options_.OutPause; }
 
   // Every message goes to the result; stderr gets all but the stop at HLT or at a breakpoint, which
-  // are where a run is meant to end.
-  void ShowMessage(const std::string& text) override {
+  // are where a run is meant to end. A message may quote bytes of a file: it is made valid UTF-8.
+  void ShowMessage(const std::string& shown) override {
+    const std::string text = ValidUtf8(shown);
     Messages.push_back(text);
     const bool errorStop = emulator_->ErrorStopCount != seenErrorStops_;
     if (errorStop) {
       seenErrorStops_ = emulator_->ErrorStopCount;
       if (!FirstErrorStop) FirstErrorStop = text;
     }
-    if (!errorStop || (text != kHltStop && text != kBreakStop)) {
-      err_ << text << '\n';
+    if (errorStop && (text == kHltStop || text == kBreakStop)) return;
+    if (loading_) {
+      held_.push_back(text);
+      return;
+    }
+    err_ << TerminalText(text) << '\n';
+    err_.flush();
+  }
+
+  // The messages of a load are held until it is known whether it succeeded: --quiet keeps the
+  // warnings of a load that did off stderr, never the errors of one that did not.
+  void StartLoad() { loading_ = true; }
+  void EndLoad(bool succeeded) {
+    loading_ = false;
+    if (!(succeeded && options_.Quiet)) {
+      for (const auto& text : held_) err_ << TerminalText(text) << '\n';
       err_.flush();
     }
+    held_.clear();
   }
 
   bool AskYesNo(const std::string& caption, const std::string&) override {
@@ -90,6 +120,8 @@ class RunnerHost : public QuietHost {
   const Emulator* emulator_ = nullptr;
   std::map<std::uint8_t, std::deque<std::string>> inputs_;
   std::uint64_t seenErrorStops_ = 0;
+  bool loading_ = false;
+  std::vector<std::string> held_;
 };
 
 const char* StopName(StopReason reason) {
@@ -167,7 +199,9 @@ nlohmann::ordered_json ResultJson(const Emulator& emu, const RunnerHost& host, c
 
 void PrintPlain(const nlohmann::ordered_json& result, std::ostream& out) {
   out << "stop: " << result["stop"].get<std::string>() << '\n';
-  if (!result["message"].get<std::string>().empty()) out << "message: " << result["message"].get<std::string>() << '\n';
+  if (!result["message"].get<std::string>().empty()) {
+    out << "message: " << TerminalText(result["message"].get<std::string>()) << '\n';
+  }
   out << "steps: " << result["steps"].get<std::uint64_t>() << '\n';
   out << "cycles: " << result["cycles"].get<std::uint64_t>() << '\n';
   out << "registers:";
@@ -197,8 +231,17 @@ void PrintPlain(const nlohmann::ordered_json& result, std::ostream& out) {
 
 int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   auto refuse = [&err](const std::string& what) {
-    err << "i8085run: " << what << '\n';
+    err << "i8085run: " << TerminalText(what) << '\n';
     return kExitUsage;
+  };
+  // A result that cannot be written is a failure like an output file that cannot be.
+  auto written = [&](int status) {
+    errno = 0;
+    out.flush();
+    if (out) return status;
+    const int error = errno;
+    return refuse(std::string("nie można zapisać wyniku na standardowe wyjście") +
+                  (error != 0 ? ": " + FileErrorReason(error, true) : std::string()));
   };
   // A program given on its own (an assembler source or a HEX file) runs on the default machine, as
   // the window opens it.
@@ -243,13 +286,15 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   const auto report = [&](StopReason stop, const std::string& message, std::uint64_t steps) {
     const auto result = ResultJson(emu, host, options, stop, message, steps, run.Cycles().TStates());
     if (options.Json) {
-      out << result.dump() << '\n';
+      out << result.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     } else {
       PrintPlain(result, out);
     }
-    return ExitStatus(stop);
+    return written(ExitStatus(stop));
   };
+  host.StartLoad();
   emu.OpenHexButtonClick();
+  host.EndLoad(emu.ProgramLoaded);
   if (!emu.ProgramLoaded) {
     if (!IsSourceFileName(program)) return kExitUsage;  // the message is on err already
     // The source did not assemble: the message that lists its errors is on err already.
@@ -269,7 +314,12 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
       if (text.size() >= 65536) flush();
     }
     flush();
-    return 0;
+    return written(0);
+  }
+  if (options.SaveListing == "-") {
+    const std::string text = ListingFileText(emu.Memory, emu.Texts);  // a file's bytes: CR LF kept
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return written(0);
   }
   if (options.SaveListing) {
     if (const int error = WriteFileReplacing(*options.SaveListing, ListingFileText(emu.Memory, emu.Texts)); error != 0) {
@@ -322,24 +372,67 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   return report(stop, message, steps);
 }
 
+StandardInputFile::StandardInputFile(std::istream& in) {
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return;
+  std::error_code error;
+  std::string pattern = (std::filesystem::temp_directory_path(error) / "i8085run-XXXXXX").string();
+  if (error || ::mkdtemp(pattern.data()) == nullptr) return;
+  folder_ = pattern;
+  // A project names its program on a HEX: line; a HEX file is records that begin with ':'.
+  const std::string_view text = WithoutByteOrderMark(content);
+  const auto firstLine = text.find_first_not_of(" \t\r\n");
+  const char* name = "stdin.asm";
+  if (text.starts_with("HEX:") || text.find("\nHEX:") != std::string_view::npos ||
+      text.find("\rHEX:") != std::string_view::npos) {
+    name = "stdin.MEM";
+  } else if (firstLine != std::string_view::npos && text[firstLine] == ':') {
+    name = "stdin.hex";
+  }
+  const std::string path = (std::filesystem::path(folder_) / name).string();
+  if (WriteFileReplacing(path, content) == 0) path_ = path;
+}
+
+StandardInputFile::~StandardInputFile() {
+  std::error_code ignored;
+  if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+}
+
 std::optional<std::uint16_t> ParseHexAddress(const std::string& text) {
   if (text.empty() || text.size() > 4 || !IsHexText(text)) return std::nullopt;
   return HexTextValue(text);
 }
 
-std::optional<std::pair<std::uint8_t, std::vector<std::string>>> ParseInputOption(const std::string& text) {
+InputOption ParseInputOption(const std::string& text) {
+  InputOption option;
   const auto equals = text.find('=');
-  if (equals != 2 || !IsHexText(text.substr(0, 2))) return std::nullopt;
-  std::vector<std::string> values;
-  std::string rest = text.substr(3);
-  std::size_t start = 0;
-  for (;;) {
+  if (equals != 2 || !IsHexText(text.substr(0, 2))) {
+    option.Error = "oczekiwano PP=V[,V...] (PP: port, dwie cyfry szesnastkowe)";
+    return option;
+  }
+  option.Port = static_cast<std::uint8_t>(HexTextValue(text.substr(0, 2)));
+  const std::string rest = text.substr(3);
+  for (std::size_t start = 0;;) {
     const auto comma = rest.find(',', start);
-    values.push_back(rest.substr(start, comma - start));
+    std::string value = rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    value.erase(0, value.find_first_not_of(" \t"));
+    value.erase(value.find_last_not_of(" \t") + 1);
+    // Checked here, not left to the dialog: a rejected answer would be asked again and the next
+    // one taken in its place, so the program would read the answers shifted.
+    const auto number = ParseNumber(value);
+    if (value.empty()) {
+      option.Error = "pusta wartość na liście (oczekiwano PP=V[,V...])";
+    } else if (!number) {
+      option.Error = "'" + value + "' nie jest liczbą (oczekiwano liczby dziesiętnej albo szesnastkowej z h, np. 38h)";
+    } else if (*number > 0xFF) {
+      option.Error = "'" + value + "' nie mieści się w bajcie (0..255 albo 0..0FFh)";
+    }
+    if (!option.Error.empty()) return option;
+    option.Values.push_back(std::move(value));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
-  return std::make_pair(static_cast<std::uint8_t>(HexTextValue(text.substr(0, 2))), values);
+  return option;
 }
 
 std::optional<std::pair<std::uint64_t, InterruptSource>> ParseRaiseOption(const std::string& text) {

@@ -32,7 +32,7 @@ std::string RunController::StateText() const {
   if (emu_.Running) return "Praca ciągła";  // also after Step pressed while running
   switch (emu_.UiState) {
     case UiNoProject: return "Brak projektu";
-    case UiProjectOpen: return "Projekt otwarty";
+    case UiProjectOpen: return "Projekt otwarty, program nie załadowany";
     case UiStepping: return "Praca krokowa";
     case UiStopped:
     case UiRunning: return "Zatrzymany";  // UiRunning without Running: the data-area question ended it

@@ -67,14 +67,14 @@ void Emulator::MarkLeftoverData() {
   }
 }
 
-void Emulator::LoadProgram(const std::string& fileName) {
+bool Emulator::LoadProgram(const std::string& fileName) {
   Memory.fill({.Value = 0xFF});
   Texts.Clear();
   changedCells_.clear();
   if (IsSourceFileName(fileName)) {
-    if (!LoadSourceFile(fileName)) return;
+    if (!LoadSourceFile(fileName)) return false;
   } else {
-    if (!LoadHexFile(fileName)) return;
+    if (!LoadHexFile(fileName)) return false;
     Source.reset();
   }
 
@@ -98,11 +98,14 @@ void Emulator::LoadProgram(const std::string& fileName) {
     const auto source = static_cast<InterruptSource>(s);
     SetRequestButtonEnabled(source, Project.Available(source));
   }
+  return true;
 }
 
+// A load that failed left no address with memory: the run buttons would only lead to "Program się
+// chyba zgubił.", so the window goes back to the state of a project whose program is not loaded.
 void Emulator::OpenHexButtonClick() {
   SetUiState(UiStopped);
-  LoadProgram(ProgramFilePath(ProjectFileName, Project.HexFileName));
+  if (!LoadProgram(ProgramFilePath(ProjectFileName, Project.HexFileName))) SetUiState(UiProjectOpen);
 }
 
 void Emulator::DisassembleFromHere() {

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
@@ -15,6 +15,7 @@
 #include "text/number_text.h"
 #include "ui/dialog_look.h"
 #include "ui/modal_guard.h"
+#include "ui/open_file_dialog.h"
 
 namespace i8085::ui {
 
@@ -556,6 +557,15 @@ void TI8085EmulForm::ShowMessage(const std::string& text) {
   box.exec();
 }
 
+void TI8085EmulForm::ShowFileMessage(const std::string& path, const std::string& text) {
+  const DialogScope scope(*this);
+  QMessageBox box(QMessageBox::NoIcon, QString(), MessageText(text), QMessageBox::Ok, this);
+  box.setObjectName("MessageBox");
+  SetCaption(&box, QDir::toNativeSeparators(Text(path)));
+  PrepareStandardDialog(box);
+  box.exec();
+}
+
 bool TI8085EmulForm::AskYesNo(const std::string& caption, const std::string& question) {
   const DialogScope scope(*this);
   QMessageBox box(QMessageBox::Question, Text(caption), MessageText(question), QMessageBox::Yes | QMessageBox::No,
@@ -597,14 +607,9 @@ bool TI8085EmulForm::AskInterruptConfig(std::array<bool, kInterruptSourceCount>&
 
 std::optional<std::string> TI8085EmulForm::AskOpenFileName(const std::vector<std::string>& filters) {
   const DialogScope scope(*this);
-  QFileDialog dialog(this);
-  dialog.setObjectName("OpenProjectDialog");
-  dialog.setFileMode(QFileDialog::ExistingFile);
   QStringList names;
   for (const auto& filter : filters) names << Text(filter);
-  dialog.setNameFilters(names);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
+  return AskFileToOpen(this, names);
 }
 
 void TI8085EmulForm::ShowTextView(const std::vector<std::string>& lines) {

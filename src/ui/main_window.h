@@ -74,6 +74,7 @@ class TI8085EmulForm : public QWidget, public Host {
   FlagSet FetchFlagEdits() override;
   bool InOutPauseChecked() override;
   void ShowMessage(const std::string& text) override;
+  void ShowFileMessage(const std::string& path, const std::string& text) override;
   bool AskYesNo(const std::string& caption, const std::string& question) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& text) override;
   std::optional<ElementKind> AskElementKind() override;

@@ -248,7 +248,7 @@ TEST_F(RunControllerTest, StateInWordsFollowsTheButtonsAndTheRun) {
   };
   const Case cases[] = {
       {"no project", [&] { emu.SetUiState(UiNoProject); }, "Brak projektu", false},
-      {"project open", [&] { emu.SetUiState(UiProjectOpen); }, "Projekt otwarty", false},
+      {"project open", [&] { emu.SetUiState(UiProjectOpen); }, "Projekt otwarty, program nie załadowany", false},
       {"loaded", [&] { emu.SetUiState(UiStopped); }, "Zatrzymany", true},
       {"stepping", [&] { run.Step(); }, "Praca krokowa", true},
       {"running by the timer", [&] { run.Run(); }, "Praca ciągła", true},

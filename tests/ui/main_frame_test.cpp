@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include <fstream>
 
 #include "asm/assembler.h"
+#include "debug/cycle_counter.h"
 #include "modal_helpers.h"
 #include "text/number_text.h"
 #include "ui/main_frame.h"
@@ -646,16 +648,78 @@ TEST_F(MainFrameTest, TheRecentListKeepsTheLastEightProjects) {
   EXPECT_EQ(QFileInfo(QString::fromStdString(emu.ProjectFileName)).fileName(), "p6.MEM");
   EXPECT_EQ(shown(frame.RecentMenu()).mid(0, 3), (QStringList{"p6.MEM", "p8.MEM", "p7.MEM"}));
 
-  // One that has gone says so and leaves the list.
+  // One that has gone says so, naming it, and leaves the list.
   std::filesystem::remove(projects[5]);
-  QString message;
-  CloseNextMessage(&message);
+  QString message, title;
+  CloseNextMessage(&message, &title);
   frame.RecentMenu()->actions().at(3)->trigger();
   QCoreApplication::processEvents();
-  EXPECT_FALSE(message.isEmpty());
+  EXPECT_TRUE(message.startsWith("Error: ENOENT\n")) << message.toStdString();
+  EXPECT_EQ(title, QFileInfo(QString::fromStdString(projects[5])).absoluteFilePath());
   EXPECT_EQ(QFileInfo(QString::fromStdString(emu.ProjectFileName)).fileName(), "p6.MEM");
   EXPECT_EQ(shown(frame.RecentMenu()).size(), 7);
   EXPECT_FALSE(shown(frame.RecentMenu()).contains("p5.MEM"));
+}
+
+// A settings file may hold more than the list keeps (written by hand, or by another version): the
+// eight most recent are shown, and the next project noted leaves eight in the file.
+TEST_F(MainFrameTest, ASettingsFileWithNineProjectsShowsTheFirstEight) {
+  QStringList nine;
+  for (int i = 0; i < 9; ++i) nine << temp.filePath(QString("s%1.MEM").arg(i));
+  {
+    QSettings file(temp.filePath("nine.ini"), QSettings::IniFormat);
+    file.setValue("recentProjects", nine);
+  }
+  UserSettings nineSettings(temp.filePath("nine.ini"));
+  EXPECT_EQ(nineSettings.RecentProjects(), nine.mid(0, 8));
+  MainFrame shown(nineSettings);
+  ASSERT_EQ(shown.RecentMenu()->actions().size(), 8);
+  EXPECT_TRUE(shown.RecentMenu()->actions().back()->text().endsWith("s7.MEM"));
+
+  nineSettings.AddRecentProject(temp.filePath("new.MEM"));
+  const QStringList kept = QSettings(temp.filePath("nine.ini"), QSettings::IniFormat).value("recentProjects").toStringList();
+  EXPECT_EQ(kept, QStringList{temp.filePath("new.MEM")} + nine.mid(0, 7));
+}
+
+// Reopened after a close, a project comes first in the list again, even when something else came
+// first meanwhile (another window of the program sharing the settings).
+TEST_F(MainFrameTest, AProjectReopenedAfterACloseComesFirstAgain) {
+  const std::string first = WriteProject("first", "hlt\n");
+  emu.ApplicationPropertiesDropFiles({first});
+  QCoreApplication::processEvents();
+  frame.Panel().ButtonOf(ButtonId::CloseProject)->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.ProjectStatus()->text(), "");
+  settings.AddRecentProject(QString::fromStdString(WriteProject("other", "hlt\n")));
+
+  emu.ApplicationPropertiesDropFiles({first});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.ProjectStatus()->text(), "first.MEM");
+  EXPECT_EQ(QFileInfo(settings.RecentProjects().front()).fileName(), "first.MEM");
+  EXPECT_TRUE(frame.RecentMenu()->actions().front()->text().endsWith("first.MEM"));
+}
+
+// Opening from the recent list while a program runs step by step: nothing of it stays on screen.
+TEST_F(MainFrameTest, ARecentProjectOpensWithNothingOfThePreviousOne) {
+  const std::string other = WriteProject("other", "hlt\n");
+  emu.ApplicationPropertiesDropFiles({other});
+  QCoreApplication::processEvents();
+  Load("        mvi a,42h\n        lxi sp,9000h\n        push psw\n        hlt\n");
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_F7);
+  ASSERT_EQ(panel.EditOf(Reg::A)->text(), "42");
+  ASSERT_NE(frame.CyclesStatus()->text().toStdString(), CycleStatusText(0, 0));
+
+  QAction* item = frame.RecentMenu()->actions().at(1);
+  ASSERT_TRUE(item->text().endsWith("other.MEM"));
+  item->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.ProjectStatus()->text(), "other.MEM");
+  EXPECT_EQ(frame.StateStatus()->text(), "Projekt otwarty, program nie załadowany");
+  EXPECT_EQ(panel.List(ListId::Listing)->model()->rowCount(), 0);
+  EXPECT_EQ(panel.List(ListId::StackView)->model()->rowCount(), 0);
+  EXPECT_EQ(panel.EditOf(Reg::A)->text(), "00");
+  EXPECT_EQ(panel.EditOf(Reg::PC)->text(), "0000");
+  EXPECT_EQ(frame.CyclesStatus()->text().toStdString(), CycleStatusText(0, 0));
 }
 
 }  // namespace

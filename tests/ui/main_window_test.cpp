@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -19,6 +22,7 @@
 #include "modal_helpers.h"
 #include "ui/dialog_look.h"
 #include "ui/main_window.h"
+#include "ui/open_file_dialog.h"
 
 namespace i8085::ui {
 namespace {
@@ -375,6 +379,40 @@ TEST_F(MainWindowTest, TheTextViewShowsTheLinesAndEmptiesAfterwards) {
 }
 
 // Qt's own Polish translation is loaded as the program loads it, so standard buttons read Polish.
+// The open dialog offers every kind it opens together first, and shows sizes and dates in Polish
+// whatever the system's locale.
+TEST_F(MainWindowTest, TheOpenDialogOffersEveryKindAtOnceAndSpeaksPolish) {
+  QStringList filters;
+  bool polishDetails = false;
+  OnNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    filters = dialog->nameFilters();
+    polishDetails = qobject_cast<PolishFileDetails*>(dialog->proxyModel()) != nullptr;
+    dialog->reject();
+  });
+  form.Emu().OpenProjectButtonClick();
+  EXPECT_EQ(filters, (QStringList{"Wszystkie obsługiwane (*.mem *.asm *.a85 *.s *.hex)", "Projekt (*.mem)",
+                                  "Źródło (*.asm *.a85 *.s)", "Program (*.hex)", "Wszystkie pliki (*)"}));
+  EXPECT_TRUE(polishDetails);
+  EXPECT_EQ(form.Emu().UiState, UiNoProject);
+
+  QTemporaryDir dir;
+  std::ofstream(dir.filePath("p.MEM").toStdString()) << std::string(512, 'x');
+  QFileSystemModel files;
+  PolishFileDetails details;
+  details.setSourceModel(&files);
+  const QModelIndex folder = files.setRootPath(dir.path());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return files.rowCount(folder) == 1; }, 5000));
+  const QModelIndex file = details.mapFromSource(files.index(0, 0, folder));
+  const QString size = details.index(file.row(), 1, file.parent()).data().toString();
+  EXPECT_EQ(size, QLocale(QLocale::Polish).formattedDataSize(512));
+  EXPECT_FALSE(size.contains("byte")) << size.toStdString();
+  const QString date = details.index(file.row(), 3, file.parent()).data().toString();
+  EXPECT_EQ(date, QLocale(QLocale::Polish).toString(QFileInfo(dir.filePath("p.MEM")).lastModified(), QLocale::ShortFormat));
+  EXPECT_EQ(details.index(file.row(), 0, file.parent()).data().toString(), "p.MEM");
+}
+
 TEST_F(MainWindowTest, TheStandardButtonsSpeakPolish) {
   QStringList yesNo;
   OnNextModal([&yesNo](QWidget* w) {
@@ -407,6 +445,9 @@ struct DialogCase {
 
 const DialogCase kDialogs[] = {
     {"message box", [](TI8085EmulForm& f, const std::string&, const std::string& text) { f.ShowMessage(text); }},
+    // About a file: captioned with the file's path.
+    {"file message box",
+     [](TI8085EmulForm& f, const std::string& path, const std::string& text) { f.ShowFileMessage(path, text); }},
     {"Yes/No box",
      [](TI8085EmulForm& f, const std::string& caption, const std::string& text) { f.AskYesNo(caption, text); }},
     {"input dialog",
@@ -453,7 +494,7 @@ TEST_F(MainWindowTest, EveryDialogIsWideEnoughForItsCaption) {
       });
       dialog.open(form, caption, "Wartość");
       // A plain message box is captioned with the program's name.
-      const QString expected = dialog.name == std::string("message box") ? form.windowTitle() : caption;
+      const QString expected = dialog.name == std::string("message box") ? form.windowTitle() : QString(caption);
       EXPECT_EQ(title, expected);
       EXPECT_GE(width, CaptionWidth(expected));
       // Room for at least the caption in a bold 12-pixel font and three title-bar buttons.
