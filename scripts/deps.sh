@@ -18,6 +18,7 @@ I8085_PACKAGES=(
   imagemagick
   python3
   desktop-file-utils
+  shared-mime-info
   groff-base
   dpkg-dev
 )
