@@ -25,6 +25,9 @@ constexpr const char* kInputCaption = "Wczytanie danych z portu: ";
 // The error stops that end a run where the user expects it to end.
 constexpr const char* kHltStop = "Wykonanie instrukcji HLT";
 constexpr const char* kBreakStop = "Punkt zatrzymania";
+// The result keeps the newest messages, as the port log keeps its newest entries: with
+// --out-pause every OUT is a message.
+constexpr std::size_t kKeptMessages = 100'000;
 
 // Records every message, answers every question as the options say, shows nothing.
 class RunnerHost : public QuietHost {
@@ -35,7 +38,8 @@ class RunnerHost : public QuietHost {
 
   void Attach(const Emulator& emulator) { emulator_ = &emulator; }
 
-  std::vector<std::string> Messages;
+  std::deque<std::string> Messages;
+  std::uint64_t MessagesDropped = 0;  // the oldest messages, left out of Messages
   // The first error stop of the step in progress, if any.
   std::optional<std::string> FirstErrorStop;
   bool InputRanOut = false;
@@ -54,6 +58,10 @@ class RunnerHost : public QuietHost {
   // are where a run is meant to end.
   void ShowMessage(const std::string& text) override {
     Messages.push_back(text);
+    if (Messages.size() > kKeptMessages) {
+      Messages.pop_front();
+      ++MessagesDropped;
+    }
     const bool errorStop = emulator_->ErrorStopCount != seenErrorStops_;
     if (errorStop) {
       seenErrorStops_ = emulator_->ErrorStopCount;
@@ -140,12 +148,17 @@ nlohmann::ordered_json ResultJson(const Emulator& emu, const RunnerHost& host, c
                           {"M7_5", int(s.RST75Masked)}, {"pending", pending},         {"SOD", int(s.SODLine)},
                           {"SID", int(s.SIDLine)}};
   result["messages"] = host.Messages;
+  result["messages_dropped"] = host.MessagesDropped;
   nlohmann::ordered_json ports = nlohmann::ordered_json::object();
-  for (int port = 0; port < 256; ++port) {
-    const auto& log = emu.PortLog[static_cast<std::size_t>(port)];
-    if (!log.empty()) ports[HexByteText(static_cast<std::uint8_t>(port))] = log;
+  nlohmann::ordered_json dropped = nlohmann::ordered_json::object();
+  for (int p = 0; p < 256; ++p) {
+    const auto port = static_cast<std::uint8_t>(p);
+    if (emu.PortLog.Empty(port)) continue;
+    ports[HexByteText(port)] = emu.PortLog.Text(port);
+    if (emu.PortLog.Dropped(port) != 0) dropped[HexByteText(port)] = emu.PortLog.Dropped(port);
   }
   result["ports"] = ports;
+  result["ports_dropped"] = dropped;
   nlohmann::ordered_json calls = nlohmann::ordered_json::array();
   const int stored = std::min<int>(emu.CallQueueCount, CallQueueCapacity);
   for (int i = 0; i < stored; ++i) {
@@ -183,7 +196,14 @@ void PrintPlain(const nlohmann::ordered_json& result, std::ostream& out) {
     for (const auto& source : interrupts["pending"]) out << std::exchange(separator, ",") << source.get<std::string>();
   }
   out << " SOD=" << interrupts["SOD"].get<int>() << " SID=" << interrupts["SID"].get<int>() << '\n';
-  for (const auto& [port, log] : result["ports"].items()) out << "port " << port << ": " << log.get<std::string>() << '\n';
+  const auto& dropped = result["ports_dropped"];
+  for (const auto& [port, log] : result["ports"].items()) {
+    if (dropped.contains(port)) out << "port " << port << " dropped: " << dropped[port].get<std::uint64_t>() << '\n';
+    out << "port " << port << ": " << log.get<std::string>() << '\n';
+  }
+  if (const auto messagesDropped = result["messages_dropped"].get<std::uint64_t>(); messagesDropped != 0) {
+    out << "messages dropped: " << messagesDropped << '\n';
+  }
   for (const auto& call : result["calls"]) {
     out << "call " << call["from"].get<std::string>() << " -> " << call["to"].get<std::string>() << " kind "
         << call["kind"].get<int>() << '\n';
