@@ -10,6 +10,7 @@
 #include "debug/run_controller.h"
 #include "loader/listing_text.h"
 #include "platform/file_io.h"
+#include "platform/prepare_write.h"
 #include "project/program_file.h"
 #include "project/program_path.h"
 #include "project/project.h"
@@ -258,7 +259,7 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     return refuse(options.ProjectFile + ": projekt nie podaje pliku programu (wiersz HEX: jest pusty)");
   }
   const std::string program = ProgramFilePath(emu.ProjectFileName, emu.Project.HexFileName);
-  if (const int error = ReadWholeFile(program).Error; error != 0) return refuse(program + ": " + FileErrorReason(error));
+  if (const int error = FileReadError(program); error != 0) return refuse(program + ": " + FileErrorReason(error));
 
   const auto report = [&](StopReason stop, const std::string& message, std::uint64_t steps) {
     const auto result = ResultJson(emu, host, options, stop, message, steps, run.Cycles().TStates());
@@ -279,6 +280,8 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   if (options.Listing) {
     // Formatted and written in pieces of some 64 KiB: a full 64 KiB program lists about 1.5 MB.
     std::string text;
+    text.reserve(65536 + 256);
+    PrepareToWrite(text.data(), text.capacity());
     const auto flush = [&] {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
       text.clear();
