@@ -21,6 +21,7 @@ I8085_PACKAGES=(
   xdotool
   python3
   desktop-file-utils
+  shared-mime-info
   groff-base
   dpkg-dev
 )

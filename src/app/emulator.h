@@ -19,6 +19,7 @@
 #include "core/machine_state.h"
 #include "core/opcode_table.h"
 #include "core/zeroed_storage.h"
+#include "devices/port_log.h"
 #include "loader/cell_texts.h"
 #include "loader/listing_lines.h"
 #include "project/project.h"
@@ -94,7 +95,7 @@ class Emulator {
   std::uint64_t ResetCount = 0;
   StepOutcome LastStep;
 
-  std::array<std::string, 256> PortLog;
+  PortOperationLog PortLog;
 
   std::array<CallQueueEntryRecT, CallQueueCapacity> CallQueue{};
   std::uint16_t CallQueueCount = 0;

@@ -15,6 +15,7 @@
 #include "debug/run_controller.h"
 #include "loader/listing_text.h"
 #include "platform/file_io.h"
+#include "platform/prepare_write.h"
 #include "project/program_file.h"
 #include "project/program_path.h"
 #include "project/project.h"
@@ -32,6 +33,9 @@ constexpr const char* kInputCaption = "Wczytanie danych z portu: ";
 // The error stops that end a run where the user expects it to end.
 constexpr const char* kHltStop = "Wykonanie instrukcji HLT";
 constexpr const char* kBreakStop = "Punkt zatrzymania";
+// The result keeps the newest messages, as the port log keeps its newest entries: with
+// --out-pause every OUT is a message.
+constexpr std::size_t kKeptMessages = 100'000;
 
 // A message as a terminal shows it: valid UTF-8, its lines ended by LF.
 std::string TerminalText(const std::string& text) {
@@ -49,7 +53,8 @@ class RunnerHost : public QuietHost {
 
   void Attach(const Emulator& emulator) { emulator_ = &emulator; }
 
-  std::vector<std::string> Messages;
+  std::deque<std::string> Messages;
+  std::uint64_t MessagesDropped = 0;  // the oldest messages, left out of Messages
   // The first error stop of the step in progress, if any.
   std::optional<std::string> FirstErrorStop;
   bool InputRanOut = false;
@@ -69,6 +74,10 @@ class RunnerHost : public QuietHost {
   void ShowMessage(const std::string& shown) override {
     const std::string text = ValidUtf8(shown);
     Messages.push_back(text);
+    if (Messages.size() > kKeptMessages) {
+      Messages.pop_front();
+      ++MessagesDropped;
+    }
     const bool errorStop = emulator_->ErrorStopCount != seenErrorStops_;
     if (errorStop) {
       seenErrorStops_ = emulator_->ErrorStopCount;
@@ -172,12 +181,17 @@ nlohmann::ordered_json ResultJson(const Emulator& emu, const RunnerHost& host, c
                           {"M7_5", int(s.RST75Masked)}, {"pending", pending},         {"SOD", int(s.SODLine)},
                           {"SID", int(s.SIDLine)}};
   result["messages"] = host.Messages;
+  result["messages_dropped"] = host.MessagesDropped;
   nlohmann::ordered_json ports = nlohmann::ordered_json::object();
-  for (int port = 0; port < 256; ++port) {
-    const auto& log = emu.PortLog[static_cast<std::size_t>(port)];
-    if (!log.empty()) ports[HexByteText(static_cast<std::uint8_t>(port))] = log;
+  nlohmann::ordered_json dropped = nlohmann::ordered_json::object();
+  for (int p = 0; p < 256; ++p) {
+    const auto port = static_cast<std::uint8_t>(p);
+    if (emu.PortLog.Empty(port)) continue;
+    ports[HexByteText(port)] = emu.PortLog.Text(port);
+    if (emu.PortLog.Dropped(port) != 0) dropped[HexByteText(port)] = emu.PortLog.Dropped(port);
   }
   result["ports"] = ports;
+  result["ports_dropped"] = dropped;
   nlohmann::ordered_json calls = nlohmann::ordered_json::array();
   const int stored = std::min<int>(emu.CallQueueCount, CallQueueCapacity);
   for (int i = 0; i < stored; ++i) {
@@ -217,7 +231,14 @@ void PrintPlain(const nlohmann::ordered_json& result, std::ostream& out) {
     for (const auto& source : interrupts["pending"]) out << std::exchange(separator, ",") << source.get<std::string>();
   }
   out << " SOD=" << interrupts["SOD"].get<int>() << " SID=" << interrupts["SID"].get<int>() << '\n';
-  for (const auto& [port, log] : result["ports"].items()) out << "port " << port << ": " << log.get<std::string>() << '\n';
+  const auto& dropped = result["ports_dropped"];
+  for (const auto& [port, log] : result["ports"].items()) {
+    if (dropped.contains(port)) out << "port " << port << " dropped: " << dropped[port].get<std::uint64_t>() << '\n';
+    out << "port " << port << ": " << log.get<std::string>() << '\n';
+  }
+  if (const auto messagesDropped = result["messages_dropped"].get<std::uint64_t>(); messagesDropped != 0) {
+    out << "messages dropped: " << messagesDropped << '\n';
+  }
   for (const auto& call : result["calls"]) {
     out << "call " << call["from"].get<std::string>() << " -> " << call["to"].get<std::string>() << " kind "
         << call["kind"].get<int>() << '\n';
@@ -281,7 +302,7 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     return refuse(options.ProjectFile + ": projekt nie podaje pliku programu (wiersz HEX: jest pusty)");
   }
   const std::string program = ProgramFilePath(emu.ProjectFileName, emu.Project.HexFileName);
-  if (const int error = ReadWholeFile(program).Error; error != 0) return refuse(program + ": " + FileErrorReason(error));
+  if (const int error = FileReadError(program); error != 0) return refuse(program + ": " + FileErrorReason(error));
 
   const auto report = [&](StopReason stop, const std::string& message, std::uint64_t steps) {
     const auto result = ResultJson(emu, host, options, stop, message, steps, run.Cycles().TStates());
@@ -304,6 +325,8 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   if (options.Listing) {
     // Formatted and written in pieces of some 64 KiB: a full 64 KiB program lists about 1.5 MB.
     std::string text;
+    text.reserve(65536 + 256);
+    PrepareToWrite(text.data(), text.capacity());
     const auto flush = [&] {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
       text.clear();

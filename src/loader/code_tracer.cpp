@@ -2,6 +2,7 @@
 // reset address and the interrupt vectors, telling instructions from data.
 #include "app/emulator.h"
 #include "loader/interrupt_vectors.h"
+#include "platform/prepare_write.h"
 #include "project/program_file.h"
 #include "project/program_path.h"
 #include "text/number_text.h"
@@ -68,6 +69,7 @@ void Emulator::MarkLeftoverData() {
 }
 
 bool Emulator::LoadProgram(const std::string& fileName) {
+  PrepareToWrite(&Memory, sizeof Memory);
   Memory.fill({.Value = 0xFF});
   Texts.Clear();
   changedCells_.clear();

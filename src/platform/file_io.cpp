@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/prepare_write.h"
+
 namespace i8085 {
 
 FileReadResult ReadWholeFile(const std::string& path) {
@@ -19,20 +21,43 @@ FileReadResult ReadWholeFile(const std::string& path) {
     result.Error = errno;
     return result;
   }
-  char buffer[65536];
+  // A regular file is read straight into a string of its size (one more byte, so the read that
+  // finds the end needs no room): no copy through a buffer, no string grown in steps.
+  struct stat info {};
+  std::size_t room = 65536;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) room = static_cast<std::size_t>(info.st_size) + 1;
+  std::string& content = result.Content;
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const std::size_t used = content.size();
+    if (used == room) room *= 2;  // a file that grew, or not a regular file
+    content.reserve(room);
+    PrepareToWrite(content.data() + used, room - used);
+    content.resize(room);
+    const ssize_t n = ::read(fd, content.data() + used, room - used);
+    content.resize(used + static_cast<std::size_t>(n > 0 ? n : 0));
     if (n < 0) {
       if (errno == EINTR) continue;
       result.Error = errno;
-      result.Content.clear();
+      content.clear();
       break;
     }
     if (n == 0) break;
-    result.Content.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
   return result;
+}
+
+int FileReadError(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  char byte = 0;
+  ssize_t n = 0;
+  do {
+    n = ::read(fd, &byte, 1);
+  } while (n < 0 && errno == EINTR);
+  const int error = n < 0 ? errno : 0;
+  ::close(fd);
+  return error;
 }
 
 namespace {

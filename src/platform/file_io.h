@@ -13,6 +13,8 @@ struct FileReadResult {
 };
 
 FileReadResult ReadWholeFile(const std::string& path);
+// What ReadWholeFile would fail with, found by reading one byte: 0 when the file can be read.
+int FileReadError(const std::string& path);
 
 // Writes a temporary file beside the target and renames it over the target, so a failed save
 // never destroys the previous file. A target that is a symbolic link is written through: the file

@@ -11,6 +11,7 @@
 
 #include "cli/project_files.h"
 #include "cli/runner.h"
+#include "devices/port_log.h"
 #include "support/emulator_fixture.h"
 #include "text/number_text.h"
 
@@ -77,7 +78,7 @@ TEST_F(RunnerTest, JsonResultHasEveryKeyWithHexStringsAndIntegerFlags) {
   std::set<std::string> keys;
   for (const auto& [key, value] : r.items()) keys.insert(key);
   EXPECT_EQ(keys, (std::set<std::string>{"stop", "message", "steps", "cycles", "registers", "flags", "interrupts",
-                                         "messages", "ports", "calls", "memory"}));
+                                         "messages", "messages_dropped", "ports", "ports_dropped", "calls", "memory"}));
 
   EXPECT_EQ(r["stop"], "hlt");
   EXPECT_EQ(r["message"], kHltMessage);
@@ -92,7 +93,9 @@ TEST_F(RunnerTest, JsonResultHasEveryKeyWithHexStringsAndIntegerFlags) {
   EXPECT_EQ(r["interrupts"], (json{{"IE", 0}, {"M5_5", 1}, {"M6_5", 1}, {"M7_5", 1}, {"pending", json::array()},
                                    {"SOD", 0}, {"SID", 0}}));
   EXPECT_EQ(r["messages"], json(Strings{kHltMessage}));
+  EXPECT_EQ(r["messages_dropped"], 0);
   EXPECT_EQ(r["ports"], json::object());
+  EXPECT_EQ(r["ports_dropped"], json::object());
   EXPECT_EQ(r["calls"], json::array());
   EXPECT_EQ(r["memory"], json::object());
   EXPECT_EQ(run.Exit, 0);
@@ -524,6 +527,41 @@ TEST_F(RunnerTest, CallQueueOverflowIsOneMessageAndTheQueueKeeps512Entries) {
   ASSERT_EQ(run.Result["calls"].size(), 512u);
   EXPECT_EQ(run.Result["calls"].front(), Call("0003", "0003", 0));
   EXPECT_EQ(run.Result["calls"].back(), Call("0003", "0003", 0));
+}
+
+// A program that writes a port in a loop: the port keeps its newest entries and the result says how
+// many older ones it dropped, in JSON and in plain text; with --out-pause the messages are kept
+// the same way.
+TEST_F(RunnerTest, PortLogAndMessagesKeepTheNewestEntriesAndCountTheDroppedOnes) {
+  const auto project = Project({{0x0000, {0x3C,                  // inr a
+                                          0xD3, 0x10,            // out 10h
+                                          0xC3, 0x00, 0x00}}});  // jmp 0000h
+  const std::uint64_t outs = PortOperationLog::kKeptEntries + 300;
+  const RunOptions options{.ProjectFile = project, .Steps = 3 * outs, .Seed = 1};
+  const auto run = RunJson(options);
+  EXPECT_EQ(run.Exit, 3);
+  EXPECT_EQ(run.Result["ports_dropped"], (json{{"10", 300}}));
+  const std::string log = run.Result["ports"]["10"];
+  // The n-th OUT writes n mod 256: the 301st (2Dh) is the oldest kept, the last one writes CCh.
+  EXPECT_EQ(log.substr(0, 16), "O:2D[-] O:2E[.] ");
+  EXPECT_EQ(log.substr(log.size() - 10), "O:CB O:CC ");
+  std::size_t entries = 0;
+  for (std::size_t at = log.find("O:"); at != std::string::npos; at = log.find("O:", at + 1)) ++entries;
+  EXPECT_EQ(entries, PortOperationLog::kKeptEntries);
+  EXPECT_EQ(run.Result["messages_dropped"], 0);
+  const std::string plain = RunCaptured(options).Out;
+  EXPECT_NE(plain.find("\nport 10 dropped: 300\nport 10: O:2D[-] "), std::string::npos);
+  EXPECT_EQ(plain.find("messages dropped"), std::string::npos);
+
+  RunOptions paused = options;
+  paused.Steps = 3 * 100'005;
+  paused.OutPause = true;
+  const auto messages = RunJson(paused).Result;
+  EXPECT_EQ(messages["messages_dropped"], 5);
+  ASSERT_EQ(messages["messages"].size(), 100'000u);
+  EXPECT_EQ(messages["messages"].front(), "Zapis do portu 10 bajtu 06");  // the 6th OUT
+  EXPECT_EQ(messages["messages"].back(), "Zapis do portu 10 bajtu A5");   // 100005 mod 256
+  EXPECT_NE(RunCaptured(paused).Out.find("\nmessages dropped: 5\n"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- breakpoints

@@ -169,7 +169,7 @@ TEST_F(RunControllerTest, CancelledInDialogEndsTheRunAfterItsStep) {
   EXPECT_EQ(slice.Steps, 3u);
   EXPECT_EQ(emu.State.A, 0xFF);
   EXPECT_EQ(emu.State.PC, 0x0102);
-  EXPECT_EQ(emu.PortLog[5], "I:07 I:FF ");
+  EXPECT_EQ(emu.PortLog.Text(5), "I:07 I:FF ");
   EXPECT_FALSE(run.Active());
   EXPECT_EQ(emu.UiState, UiStopped);
 

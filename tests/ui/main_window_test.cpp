@@ -862,7 +862,7 @@ TEST_F(LoadedWindowTest, StepWhileRunningRunsOneStepWhateverTheDialogWaitsFor) {
   EXPECT_EQ(emu.State.PC, 0x0002);
   EXPECT_EQ(emu.State.A, 0x41);
   EXPECT_EQ(emu.State.B, 0x00);
-  EXPECT_EQ(emu.PortLog[0x00], "I:41[A] ");
+  EXPECT_EQ(emu.PortLog.Text(0x00), "I:41[A] ");
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_EQ(emu.UiState, UiStepping);
   EXPECT_TRUE(form.Timer()->isActive());  // free running goes on
