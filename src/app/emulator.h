@@ -19,6 +19,7 @@
 #include "core/machine_state.h"
 #include "core/opcode_table.h"
 #include "core/zeroed_storage.h"
+#include "devices/port_log.h"
 #include "loader/cell_texts.h"
 #include "loader/listing_lines.h"
 #include "project/project.h"
@@ -82,6 +83,9 @@ class Emulator {
   ProjectDescrRecT Project;
   std::string ProjectFileName;
   bool ProjectChanged = false;
+  // ProjectFileName names the file this project was read from or saved to, so saving may replace
+  // it without asking. False for a project made in memory (created, or a program opened on its own).
+  bool OwnsProjectFile = false;
 
   bool ProgramLoaded = false;
   bool Running = false;
@@ -93,7 +97,7 @@ class Emulator {
   std::uint64_t ResetCount = 0;
   StepOutcome LastStep;
 
-  std::array<std::string, 256> PortLog;
+  PortOperationLog PortLog;
 
   std::array<CallQueueEntryRecT, CallQueueCapacity> CallQueue{};
   std::uint16_t CallQueueCount = 0;
@@ -163,7 +167,8 @@ class Emulator {
   bool LoadHexFile(const std::string& fileName);
   void TraceCode(std::uint16_t address, const std::string& label);
   void MarkLeftoverData();
-  void LoadProgram(const std::string& fileName);
+  // True when the program was loaded; a load that failed has shown why.
+  bool LoadProgram(const std::string& fileName);
   // Program load of an assembler source: the file assembled in memory and its bytes placed. Its
   // errors are listed in one message and nothing is placed.
   bool LoadSourceFile(const std::string& fileName);
@@ -185,8 +190,9 @@ class Emulator {
   void UseProject(const std::string& fileName, ProjectDescrRecT project);
   // The project a file opens (the open dialog, a drop): a project file read, or for a program (an
   // assembler source or a HEX file) the default machine, once the program could be read. Empty,
-  // after the failure message, when the file cannot be read.
-  std::optional<ProjectDescrRecT> ReadProjectOrProgram(const std::string& fileName);
+  // after the failure message, when the file cannot be read. A program with a project file of its
+  // name beside it may open that project instead, if the user agrees: fileName then names it.
+  std::optional<ProjectDescrRecT> ReadProjectOrProgram(std::string& fileName);
   // Makes that project the open one. A program's project is named beside the program and unsaved,
   // and the program is loaded at once.
   void OpenProjectOrProgram(const std::string& fileName, ProjectDescrRecT project);

@@ -71,6 +71,10 @@ class Host {
   // ---- Modal interactions: each blocks until the user has answered.
   // A message box with OK.
   virtual MessageAnswer ShowMessage(const std::string& text) = 0;
+  // A message box with OK about a file, captioned with the file's path: a failure the platform
+  // describes ("Error: ENOENT ...") then says which file it is about. A host without captions
+  // shows the text alone.
+  virtual void ShowFileMessage(const std::string& /*path*/, const std::string& text) { ShowMessage(text); }
   // A Yes/No box; closing it counts as No.
   virtual bool AskYesNo(const std::string& caption, const std::string& question) = 0;
   // The text input dialog: text in, the edited text out; true for OK, false for Cancel.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "debug/listing_line_commands.h"
 #include "text/number_text.h"
 
 namespace i8085 {
@@ -34,7 +35,7 @@ std::string RunController::StateText() const {
   if (emu_.Running) return "Praca ciągła";  // also after Step pressed while running
   switch (emu_.UiState) {
     case UiNoProject: return "Brak projektu";
-    case UiProjectOpen: return "Projekt otwarty";
+    case UiProjectOpen: return "Projekt otwarty, program nie załadowany";
     case UiStepping: return "Praca krokowa";
     case UiStopped:
     case UiRunning: return "Zatrzymany";  // UiRunning without Running: the data-area question ended it
@@ -98,11 +99,8 @@ bool RunController::RunToCursor(std::uint16_t address) {
 }
 
 bool RunController::RunToSelectedLine() {
-  const int selected = emu_.Listing.Selected;
-  if (selected < 0 || selected >= static_cast<int>(emu_.Listing.Lines.size())) return false;
-  const std::string& line = emu_.Listing.Lines[static_cast<std::size_t>(selected)];
-  if (line.size() < 4) return false;
-  return RunToCursor(HexTextValue(std::string_view(line).substr(0, 4)));
+  const auto address = ListingLineAddress(emu_, emu_.Listing.Selected);
+  return address && RunToCursor(*address);
 }
 
 void RunController::Stop() {

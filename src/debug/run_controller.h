@@ -80,8 +80,9 @@ class RunController {
   bool Active() const { return mode_ != RunMode::Idle; }
   // Whether the four commands that start a run would act now (for enabling their menu items).
   bool CanStart() const { return CanRun() && !Active(); }
-  // The state in words for the status bar: "Brak projektu", "Projekt otwarty", "Zatrzymany",
-  // "Praca krokowa", "Praca ciągła" (free running by the timer) or "Pełna szybkość".
+  // The state in words for the status bar: "Brak projektu", "Projekt otwarty, program nie
+  // załadowany", "Zatrzymany", "Praca krokowa", "Praca ciągła" (free running by the timer) or
+  // "Pełna szybkość".
   std::string StateText() const;
 
   CycleCounter& Cycles() { return cycles_; }

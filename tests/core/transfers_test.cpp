@@ -777,8 +777,8 @@ TEST_F(TransfersTest, InAndOutUseTheirOperandAsThePort) {
   emu.State.A = 0x7E;
   Program({0xD3, 0x20});
   EXPECT_TRUE(Step().empty());
-  EXPECT_EQ(emu.PortLog[0x20], "O:7E[~] ");
-  EXPECT_EQ(emu.PortLog[0x7E], "");
+  EXPECT_EQ(emu.PortLog.Text(0x20), "O:7E[~] ");
+  EXPECT_EQ(emu.PortLog.Text(0x7E), "");
   EXPECT_EQ(emu.State.A, 0x7E);
   EXPECT_EQ(emu.State.PC, 0x0102);
   EXPECT_TRUE(host.Messages.empty());

@@ -164,6 +164,8 @@ TEST(CycleStatusText, GroupsThousandsAndScalesTheTime) {
       {3071, 999, "Takty: 3 071  Instrukcje: 999  Czas: 999,7 µs"},
       {3072, 1000, "Takty: 3 072  Instrukcje: 1 000  Czas: 1,000 ms"},
       {3'071'998, 123'456, "Takty: 3 071 998  Instrukcje: 123 456  Czas: 999,999 ms"},
+      // 999 999,67 µs: a millisecond text would round it up to "1 000,000 ms".
+      {3'071'999, 1, "Takty: 3 071 999  Instrukcje: 1  Czas: 1,000000 s"},
       {3'072'000, 1'000'000, "Takty: 3 072 000  Instrukcje: 1 000 000  Czas: 1,000000 s"},
       {20'000'000'000, 5, "Takty: 20 000 000 000  Instrukcje: 5  Czas: 6 510,416667 s"},
   };

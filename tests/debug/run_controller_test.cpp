@@ -170,7 +170,7 @@ TEST_F(RunControllerTest, CancelledInDialogEndsTheRunAfterItsStep) {
   EXPECT_EQ(slice.Steps, 3u);
   EXPECT_EQ(emu.State.A, 0xFF);
   EXPECT_EQ(emu.State.PC, 0x0102);
-  EXPECT_EQ(emu.PortLog[5], "I:07 I:FF ");
+  EXPECT_EQ(emu.PortLog.Text(5), "I:07 I:FF ");
   EXPECT_FALSE(run.Active());
   EXPECT_EQ(emu.UiState, UiStopped);
 
@@ -330,7 +330,7 @@ TEST_F(RunControllerTest, StateInWordsFollowsTheButtonsAndTheRun) {
   };
   const Case cases[] = {
       {"no project", [&] { emu.SetUiState(UiNoProject); }, "Brak projektu", false},
-      {"project open", [&] { emu.SetUiState(UiProjectOpen); }, "Projekt otwarty", false},
+      {"project open", [&] { emu.SetUiState(UiProjectOpen); }, "Projekt otwarty, program nie załadowany", false},
       {"loaded", [&] { emu.SetUiState(UiStopped); }, "Zatrzymany", true},
       {"stepping", [&] { run.Step(); }, "Praca krokowa", true},
       {"running by the timer", [&] { run.Run(); }, "Praca ciągła", true},

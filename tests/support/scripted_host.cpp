@@ -133,6 +133,11 @@ MessageAnswer ScriptedHost::ShowMessage(const std::string& text) {
   return answer;
 }
 
+void ScriptedHost::ShowFileMessage(const std::string& path, const std::string& text) {
+  ShowMessage(text);
+  MessageFiles.push_back(path);
+}
+
 bool ScriptedHost::AskYesNo(const std::string& caption, const std::string& question) {
   ModalOpens();
   Events.push_back("YesNo " + caption + " | " + question);
