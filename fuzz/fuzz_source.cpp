@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <algorithm>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "asm/assembler.h"
 #include "cli/runner.h"
+#include "fuzz_runner.h"
 #include "fuzz_support.h"
 #include "loader/hex_loader.h"
 #include "text/utf8.h"
@@ -63,14 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   fuzz::WriteScratchFile(fixture.sourceFile, data, size);
-  fixture.options.Json = size % 2 == 1;  // chosen by the input, so a finding replays the same way
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = cli::Run(fixture.options, out, err);
-  fuzz::Require(status == cli::kExitHlt || status == cli::kExitError || status == cli::kExitSteps ||
-                    status == cli::kExitInput,
-                "the run ended with a result");
-  fuzz::Require(out.str().rfind(fixture.options.Json ? "{\"stop\":" : "stop: ", 0) == 0, "the result was printed");
-  fuzz::Require(IsUtf8(out.str()) && IsUtf8(err.str()), "what the runner printed is valid UTF-8");
+  const fuzz::RunOutput printed = fuzz::RunToResult(fixture.options, size);
+  fuzz::Require(IsUtf8(printed.Out) && IsUtf8(printed.Err), "what the runner printed is valid UTF-8");
   return 0;
 }

@@ -203,7 +203,7 @@ TEST_F(RunControllerTest, DismissedOutMessageEndsTheRunAfterItsStep) {
     emu.State.PC = 0x0100;
     emu.State.A = 0x08;
     emu.State.B = 0;
-    emu.PortLog[0x10].clear();
+    emu.PortLog.Clear();
     host.ClearRecords();
     host.MessageAnswers = {MessageAnswer::Ok, MessageAnswer::Dismissed};
     ASSERT_TRUE(c.start());
@@ -213,7 +213,7 @@ TEST_F(RunControllerTest, DismissedOutMessageEndsTheRunAfterItsStep) {
     EXPECT_EQ(host.Messages, Strings(2, "Zapis do portu 10 bajtu 08"));
     EXPECT_EQ(emu.State.PC, 0x0102);  // the OUT completed
     EXPECT_EQ(emu.State.B, 1);
-    EXPECT_EQ(emu.PortLog[0x10], "O:08 O:08 ");
+    EXPECT_EQ(emu.PortLog.Text(0x10), "O:08 O:08 ");
     EXPECT_FALSE(run.Active());
     EXPECT_FALSE(emu.Running);
     EXPECT_EQ(emu.UiState, UiStopped);
