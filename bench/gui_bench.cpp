@@ -1,13 +1,18 @@
 // The window's share of a step: StepOnce with the real controls refreshing and the screen updated,
 // a 64 KiB listing loaded; the time to fill that listing; and full speed in the whole window, menus
-// and status bar included, driven from the event loop with its refreshes, as Shift+F9 starts it.
+// and status bar included, driven from the event loop with its refreshes, as Shift+F9 starts it;
+// and the window's peak memory over 100 M steps of a loop that writes a port (goal: under 50 MB).
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <fstream>
+#include <string>
+
 #include "bench_programs.h"
+#include "programs.h"
 #include "ui/main_frame.h"
 
 namespace i8085::bench {
@@ -80,6 +85,8 @@ struct FastWindow {
   explicit FastWindow(const std::vector<std::uint8_t>& program) {
     auto& emu = frame.Panel().Emu();
     UseMachine(emu, 0x3FFF);
+    emu.Project.OutPortCount = 1;
+    emu.Project.OutPorts[0] = {0x10, 0x10};
     frame.show();
     emu.SetUiState(UiStopped);  // as the load button does
     emu.LoadProgram(HexFile(program, "i8085-bench-fast.hex"));
@@ -107,6 +114,41 @@ BENCHMARK(BM_GuiFullSpeedNopLoop)->Unit(benchmark::kMillisecond);
 
 void BM_GuiFullSpeedMixedLoop(benchmark::State& state) { GuiFullSpeed(state, MixedLoop()); }
 BENCHMARK(BM_GuiFullSpeedMixedLoop)->Unit(benchmark::kMillisecond);
+
+// The process's peak resident memory in KiB (VmHWM); resetting it makes the current size the peak.
+long PeakKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+bool ResetPeak() {
+  std::ofstream file("/proc/self/clear_refs");
+  file << "5";
+  file.close();
+  return !file.fail();
+}
+
+// One iteration: the window shown, the OUT loop run at full speed for 100 M steps, the peak memory
+// of the whole process from the window's start to the end of the run.
+void BM_GuiFullSpeedOutLoopMemory(benchmark::State& state) {
+  constexpr std::uint64_t kSteps = 100'000'000;
+  long peak = 0;
+  for (auto _ : state) {
+    if (!ResetPeak()) {
+      state.SkipWithError("cannot reset the peak memory (/proc/self/clear_refs)");
+      return;
+    }
+    FastWindow w(kOutLoop);
+    const ui::FullSpeedDriver& driver = w.frame.Panel().Driver();
+    while (driver.StepsDriven() < kSteps && driver.Driving()) QApplication::processEvents();
+    if (driver.StepsDriven() < kSteps) state.SkipWithError("the run stopped");
+    peak = std::max(peak, PeakKiB());
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+}
+BENCHMARK(BM_GuiFullSpeedOutLoopMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace i8085::bench

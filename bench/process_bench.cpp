@@ -1,5 +1,7 @@
 // Whole processes, as a user starts them: i8085run listing a one-instruction project and a full
-// random 64 KiB program, and running a NOP/JMP loop and a mixed ALU/memory loop for many steps.
+// random 64 KiB program, running a NOP/JMP loop and a mixed ALU/memory loop for many steps, and an
+// OUT loop for 100 M steps, whose peak memory shows that the port log stays bounded (goal: under
+// 50 MB).
 // Each iteration starts the program as a child and times it from fork to exit; the child's CPU
 // time and peak memory (getrusage's ru_utime + ru_stime and ru_maxrss) are reported beside it. On a
 // machine shared with other work the CPU time is the steadier figure. Where they are at hand, the same
@@ -8,6 +10,13 @@
 //
 // Run with --benchmark_repetitions=7 --benchmark_report_aggregates_only=true for medians; set
 // I8085RUN to the path of another i8085run to time that one instead.
+//
+// The comparison with dz80 that the listing goals are stated in (not slower than dz80) is
+// BM_PairsVsDz80*: i8085run and dz80 started alternately on the same HEX file, in pairs, each pair
+// giving the ratio of the two times, and the median of those ratios reported (ratio_wall,
+// ratio_cpu; 1.0 is as fast as dz80). Alternating cancels the drift of a shared machine that
+// timing one program after the other picks up. bench/callgrind_listing.sh counts the
+// instructions of the same two runs.
 #include <benchmark/benchmark.h>
 
 #include "programs.h"
@@ -16,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uint64_t kLoopSteps = 50'000'000;
+constexpr std::uint64_t kOutLoopSteps = 100'000'000;
 
 void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -70,6 +81,7 @@ struct Fixtures {
     Write("full", full, "ROM:0000:FFFF\r\nTRAP:\r\nRST5.5:\r\nRST6.5:\r\nRST7.5:\r\n");
     Write("nopjmp", {0x00, 0x00, 0x00, 0xC3, 0x00, 0x00}, "ROM:0000:00FF\r\n");
     Write("mixed", i8085::bench::kMixedLoop, "ROM:0000:00FF\r\nRAM:8000:FFFF\r\n");
+    Write("outloop", i8085::bench::kOutLoop, "ROM:0000:00FF\r\nOUT:10:10\r\n");
   }
 
   void Write(const std::string& name, const std::vector<std::uint8_t>& image, const std::string& ranges) {
@@ -162,10 +174,15 @@ void BM_RunNopJmpLoop(benchmark::State& state) {
 void BM_RunMixedLoop(benchmark::State& state) {
   TimeChild(state, {Runner(), Files().Path("mixed.MEM"), "--steps", Steps(), "--seed", "1"}, kLoopSteps);
 }
+void BM_RunOutLoop(benchmark::State& state) {
+  TimeChild(state, {Runner(), Files().Path("outloop.MEM"), "--steps", std::to_string(kOutLoopSteps), "--seed", "1"},
+            kOutLoopSteps);
+}
 BENCHMARK(BM_ListingOneInstruction)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ListingFullRandom64K)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RunNopJmpLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RunMixedLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RunOutLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The yardsticks, where they can be found.
 std::string OnPath(const std::string& name) {
@@ -188,6 +205,45 @@ void Dz80(benchmark::State& state, const std::string& name) {
   TimeChild(state, {OnPath("dz80"), "-85", "-t", name + ".hex"}, 0);
   if (!fs::exists(Files().dir / (name + ".d85"))) state.SkipWithError("dz80 wrote no listing");
 }
+// i8085run --listing and dz80 on the same project's HEX file, alternately: each iteration is one
+// pair, the order swapped at every pair; the reported time is i8085run's.
+void PairsVsDz80(benchmark::State& state, const std::string& name) {
+  const std::vector<std::string> ours = {Runner(), Files().Path(name + ".MEM"), "--listing"};
+  const std::vector<std::string> theirs = {OnPath("dz80"), "-85", "-t", name + ".hex"};
+  std::vector<double> wallRatios, cpuRatios, oursMs, theirsMs;
+  bool oursFirst = true;
+  for (auto _ : state) {
+    std::array<ChildRun, 2> runs;  // ours, theirs
+    for (int i = 0; i < 2; ++i) {
+      const bool runOurs = (i == 0) == oursFirst;
+      runs[runOurs ? 0 : 1] = RunChild(runOurs ? ours : theirs);
+    }
+    oursFirst = !oursFirst;
+    if (!runs[0].Started || !runs[1].Started) {
+      state.SkipWithError("cannot start i8085run or dz80");
+      return;
+    }
+    state.SetIterationTime(runs[0].Seconds);
+    wallRatios.push_back(runs[0].Seconds / runs[1].Seconds);
+    // CPU times are counted in clock ticks or microseconds: a pair below the resolution says nothing.
+    if (runs[1].CpuSeconds > 0) cpuRatios.push_back(runs[0].CpuSeconds / runs[1].CpuSeconds);
+    oursMs.push_back(runs[0].Seconds * 1e3);
+    theirsMs.push_back(runs[1].Seconds * 1e3);
+  }
+  const auto median = [](std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  };
+  state.counters["ratio_wall"] = median(wallRatios);
+  state.counters["ratio_cpu"] = median(cpuRatios);
+  state.counters["i8085run_ms"] = median(oursMs);
+  state.counters["dz80_ms"] = median(theirsMs);
+}
+void BM_PairsVsDz80One(benchmark::State& state) { PairsVsDz80(state, "one"); }
+void BM_PairsVsDz80Full(benchmark::State& state) { PairsVsDz80(state, "full"); }
+
 void BM_Yardstick_Dz80One(benchmark::State& state) { Dz80(state, "one"); }
 void BM_Yardstick_Dz80Full(benchmark::State& state) { Dz80(state, "full"); }
 void BM_Yardstick_BareNopJmpLoop(benchmark::State& state) {
@@ -200,7 +256,12 @@ void BM_Yardstick_BareMixedLoop(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Without dz80 (Debian package d52) its yardsticks and the pairs are left out.
   if (!OnPath("dz80").empty()) {
+    benchmark::RegisterBenchmark("BM_PairsVsDz80One", BM_PairsVsDz80One)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
+    benchmark::RegisterBenchmark("BM_PairsVsDz80Full", BM_PairsVsDz80Full)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
     benchmark::RegisterBenchmark("BM_Yardstick_Dz80One", BM_Yardstick_Dz80One)
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
     benchmark::RegisterBenchmark("BM_Yardstick_Dz80Full", BM_Yardstick_Dz80Full)

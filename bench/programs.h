@@ -23,4 +23,12 @@ inline const std::vector<std::uint8_t> kMixedLoop = {
     0xC3, 0x03, 0x00,  // jmp loop
 };
 
+// A counter written to port 10h in a loop: the port log grows at every OUT. Port 10h must be an
+// output port.
+inline const std::vector<std::uint8_t> kOutLoop = {
+    0x3C,              // loop: inr a
+    0xD3, 0x10,        // out 10h
+    0xC3, 0x00, 0x00,  // jmp loop
+};
+
 }  // namespace i8085::bench

@@ -3,10 +3,10 @@
 // 10 000 steps, answering the port questions it asks and tracing code where execution enters data.
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 
 #include "cli/runner.h"
+#include "fuzz_runner.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -53,15 +53,7 @@ struct Fixture {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Fixture fixture;
   fuzz::WriteScratchFile(fixture.hexFile, data, size);
-  // Both result forms, chosen by the input so that a finding replays the same way.
-  fixture.options.Json = size % 2 == 1;
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = cli::Run(fixture.options, out, err);
   // The project is fixed and valid, so the runner never refuses it; every run ends with a result.
-  fuzz::Require(status == cli::kExitHlt || status == cli::kExitError || status == cli::kExitSteps ||
-                    status == cli::kExitInput,
-                "the run ended with a result");
-  fuzz::Require(out.str().rfind(fixture.options.Json ? "{\"stop\":" : "stop: ", 0) == 0, "the result was printed");
+  fuzz::RunToResult(fixture.options, size);
   return 0;
 }

@@ -24,7 +24,8 @@ echo "made $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
-for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6; do
+# The libraries, Qt's Polish texts of the standard dialogs, and Python for the grading script.
+for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 qt6-translations-l10n python3; do
   grep -qxF "$library" <<<"$names" || problem "Depends lacks $library"
 done
 
@@ -65,7 +66,35 @@ result=$(cd "$work" && "$unpacked/usr/bin/i8085run" "$unpacked/usr/share/i8085/e
 grep -q '"11":"O:83 "' <<<"$result" || problem "the installed porty.MEM did not write 83 to port 11: $result"
 
 echo "=== desktop entry and man pages"
-desktop-file-validate "$unpacked/usr/share/applications/i8085emu.desktop" || problem "desktop-file-validate"
+desktop="$unpacked/usr/share/applications/i8085emu.desktop"
+desktop-file-validate "$desktop" || problem "desktop-file-validate"
+# One main category: a menu shows the program once, under Education.
+main_categories=$(sed -n 's/^Categories=//p' "$desktop" | tr ';' '\n' |
+  grep -xE 'AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility' |
+  paste -sd ' ' -) || true
+[ "$main_categories" = "Education" ] || problem "the desktop entry's main categories are '$main_categories', not Education"
+for type in application/x-i8085-project text/x-asm text/x-ihex; do
+  sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | grep -qxF "$type" || problem "the desktop entry's MimeType lacks $type"
+done
+# The MIME rules claim only the project's *.MEM, the 8085's own *.a85 (added to the standard
+# text/x-asm, not a type of ours) and *.hex: not every *.s, *.asm or lower-case *.mem on the system.
+mime="$work/mime"
+mkdir -p "$mime/packages"
+cp "$unpacked/usr/share/mime/packages/i8085.xml" "$mime/packages/"
+update-mime-database "$mime" >"$work/mime.log" 2>&1 || { cat "$work/mime.log"; problem "update-mime-database"; }
+# (globs2 repeats a case-sensitive glob without its ":cs" for older readers.)
+globs=$(grep -v '^#' "$mime/globs2" | cut -d: -f2- | LC_ALL=C sort -u | paste -sd ' ' -)
+expected_globs="application/x-i8085-project:*.MEM application/x-i8085-project:*.MEM:cs text/x-asm:*.a85 text/x-ihex:*.hex"
+[ "$globs" = "$expected_globs" ] ||
+  problem "the MIME rules claim the globs '$globs'"
+grep -q '<comment' <(sed -n '/type="text\/x-asm"/,/<\/mime-type>/p' "$mime/packages/i8085.xml") &&
+  problem "the MIME rules define text/x-asm anew instead of naming the standard type"
+# Every directive the assembler knows is in its man page's list.
+directives=$(zcat "$unpacked/usr/share/man/man1/i8085asm.1.gz" | groff -t -man -Tutf8 -rLL=400n -P-cbou 2>/dev/null |
+  tr -s ' \n' ' ' | grep -o 'Directives: [^.]*\.') || true
+for directive in org db dw ds equ set end; do
+  grep -qw "$directive" <<<"$directives" || problem "i8085asm(1) does not list the directive $directive: '$directives'"
+done
 for page in "$unpacked"/usr/share/man/man1/*.1.gz; do
   warnings=$(zcat "$page" | groff -k -t -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || problem "$(basename "$page"): $warnings"

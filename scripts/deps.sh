@@ -10,14 +10,18 @@ I8085_PACKAGES=(
   libbenchmark-dev
   nlohmann-json3-dev
   qt6-base-dev
+  libxcb1-dev
   qt6-translations-l10n
   fonts-dejavu-core
   fonts-dejavu-extra
   xvfb
   xauth
   imagemagick
+  openbox
+  xdotool
   python3
   desktop-file-utils
+  shared-mime-info
   groff-base
   dpkg-dev
 )

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the program file, the project file and a program run, each for the given number of seconds
+# Fuzzes the program file, the project file, a program run and an assembler source (assembled,
+# loaded and run), each for the given number of seconds
 # (default 60), one after the other. Works in build-fuzz; the committed corpus is copied into a
 # working corpus there, so the repository is never changed. Exits non-zero when any target found
 # a crash, a leak, a timeout or a memory blow-up, naming the file that reproduces it.
@@ -30,7 +31,7 @@ if [ -f "$cache" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$(cd "$source_di
 fi
 CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DI8085_FUZZ=ON -DI8085_UI=OFF -DI8085_TESTS=OFF
-targets=(hex_loader project_file run)
+targets=(hex_loader project_file run source)
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
 work="$root/$build/fuzz-work"
@@ -47,6 +48,7 @@ for target in "${targets[@]}"; do
   done
   dict=fuzz/hex.dict
   if [ "$target" = project_file ]; then dict=fuzz/project.dict; fi
+  if [ "$target" = source ]; then dict=fuzz/asm.dict; fi
   # Each run adds files; past a thousand, reading them all at the start eats the run, so the working
   # corpus is first cut down to the inputs that still add coverage.
   if [ "$(find "$corpus" -type f | wc -l)" -gt 1000 ]; then

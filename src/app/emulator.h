@@ -23,6 +23,7 @@
 #include "core/opcode_table.h"
 #include "core/step_result.h"
 #include "core/zeroed_storage.h"
+#include "devices/port_log.h"
 #include "loader/cell_texts.h"
 #include "loader/listing_lines.h"
 #include "machine/machine.h"
@@ -54,12 +55,13 @@ struct CallQueueEntryRecT {
 };
 inline constexpr int CallQueueCapacity = 512;
 
-// What the last StepInstruction did, for whoever counts steps (the T-state counter). Three plain
-// fields written on the step path: no text, nothing to allocate.
+// What the last StepInstruction did, for whoever counts steps (the T-state counter) or runs them
+// (the run controller). Plain fields written on the step path: no text, nothing to allocate. All
+// but Kind describe an Instruction.
 struct StepOutcome {
   enum KindT : std::uint8_t { Nothing, Instruction, Interrupt };
   KindT Kind = Nothing;      // Nothing: stopped before the fetch (breakpoint, no memory, data area)
-  std::uint8_t Opcode = 0;   // the executed opcode, for Instruction
+  std::uint8_t Opcode = 0;   // the executed opcode
   bool Taken = true;         // false: a conditional transfer or RSTV that did not transfer control
 };
 
@@ -83,6 +85,9 @@ class Emulator {
   ProjectDescrRecT Project;
   std::string ProjectFileName;
   bool ProjectChanged = false;
+  // ProjectFileName names the file this project was read from or saved to, so saving may replace
+  // it without asking. False for a project made in memory (created, or a program opened on its own).
+  bool OwnsProjectFile = false;
 
   bool ProgramLoaded = false;
   bool Running = false;
@@ -92,7 +97,7 @@ class Emulator {
   std::uint64_t ResetCount = 0;
   StepOutcome LastStep;
 
-  std::array<std::string, 256> PortLog;
+  PortOperationLog PortLog;
 
   std::array<CallQueueEntryRecT, CallQueueCapacity> CallQueue{};
   std::uint16_t CallQueueCount = 0;
@@ -157,7 +162,8 @@ class Emulator {
   bool LoadHexFile(const std::string& fileName);
   void TraceCode(std::uint16_t address, const std::string& label);
   void MarkLeftoverData();
-  void LoadProgram(const std::string& fileName);
+  // True when the program was loaded; a load that failed has shown why.
+  bool LoadProgram(const std::string& fileName);
   // Program load of an assembler source: the file assembled in memory and its bytes placed. Its
   // errors are listed in one message and nothing is placed.
   bool LoadSourceFile(const std::string& fileName);
@@ -179,8 +185,9 @@ class Emulator {
   void UseProject(const std::string& fileName, ProjectDescrRecT project);
   // The project a file opens (the open dialog, a drop): a project file read, or for a program (an
   // assembler source or a HEX file) the default machine, once the program could be read. Empty,
-  // after the failure message, when the file cannot be read.
-  std::optional<ProjectDescrRecT> ReadProjectOrProgram(const std::string& fileName);
+  // after the failure message, when the file cannot be read. A program with a project file of its
+  // name beside it may open that project instead, if the user agrees: fileName then names it.
+  std::optional<ProjectDescrRecT> ReadProjectOrProgram(std::string& fileName);
   // Makes that project the open one. A program's project is named beside the program and unsaved,
   // and the program is loaded at once.
   void OpenProjectOrProgram(const std::string& fileName, ProjectDescrRecT project);

@@ -14,19 +14,21 @@ void Emulator::FormCreate() {
 }
 
 // A drop replaces the open project, so it asks first about unsaved changes, as closing does; a file
-// that cannot be read changes nothing, free running included. A program dropped on its own opens
-// as the open dialog opens it.
+// that cannot be read changes nothing, free running included. Otherwise the open project is closed
+// first, so the new one starts from what the open dialog finds after a close: no listing, no
+// memory windows, the machine reset. A program dropped on its own opens as the open dialog opens it.
 void Emulator::ApplicationPropertiesDropFiles(const std::vector<std::string>& files) {
   if (files.empty()) return;
   RunTimerHold hold(*this);
   if (ProjectChanged && !ConfirmDiscardChanges()) return;
-  auto project = ReadProjectOrProgram(files.front());
+  std::string fileName = files.front();
+  auto project = ReadProjectOrProgram(fileName);
   if (!project) return;
-  // A project read while the timer steps would leave free running going on in UiState 2, where
-  // Pause is disabled: stop it first, as Pause does.
+  // Free running ends as Pause ends it, the register edits writable, as closing expects to find it.
   if (Running) PauseButtonClick();
   ProjectChanged = false;  // the changes were given up above
-  OpenProjectOrProgram(files.front(), std::move(*project));
+  if (!IsUiState(UiNoProject)) CloseProjectButtonClick();
+  OpenProjectOrProgram(fileName, std::move(*project));
 }
 
 bool Emulator::FormCloseQuery() {

@@ -26,6 +26,10 @@ inline constexpr int kButtonCount = 13;
 // What the element kind dialog offers, in its order.
 enum class ElementKind { Ram, Rom, InputPort, OutputPort, IoPort };
 
+// How the user closed a message box: its OK button (or Enter), or Escape and the title bar's close
+// button, which a user reaches for to get out of a box that keeps coming back.
+enum class MessageAnswer { Ok, Dismissed };
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -64,12 +68,16 @@ class Host {
 
   // ---- Modal interactions: each blocks until the user has answered.
   // A message box with OK.
-  virtual void ShowMessage(const std::string& text) = 0;
+  virtual MessageAnswer ShowMessage(const std::string& text) = 0;
   // The message of an error stop, with its reason; a window shows it as any other message.
   virtual void ShowErrorStop(StopReason reason, const std::string& text) {
     static_cast<void>(reason);
     ShowMessage(text);
   }
+  // A message box with OK about a file, captioned with the file's path: a failure the platform
+  // describes ("Error: ENOENT ...") then says which file it is about. A host without captions
+  // shows the text alone.
+  virtual void ShowFileMessage(const std::string& /*path*/, const std::string& text) { ShowMessage(text); }
   // A Yes/No box; closing it counts as No.
   virtual bool AskYesNo(const std::string& caption, const std::string& question) = 0;
   // The text input dialog: text in, the edited text out; true for OK, false for Cancel.
@@ -116,7 +124,7 @@ class QuietHost : public Host {
   void SetTimerEnabled(bool) override {}
   void Terminate() override {}
   bool InOutPauseChecked() override { return false; }
-  void ShowMessage(const std::string&) override {}
+  MessageAnswer ShowMessage(const std::string&) override { return MessageAnswer::Ok; }
   bool AskYesNo(const std::string&, const std::string&) override { return false; }
   bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
   std::optional<ElementKind> AskElementKind() override { return std::nullopt; }

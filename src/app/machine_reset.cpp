@@ -50,7 +50,7 @@ void Emulator::ResetMachine() {
   CallQueueCount = 0;
   CallQueueOverflowShown = false;
   FillRamAtRandom();
-  for (auto& log : PortLog) log.clear();
+  PortLog.Clear();
   for (Reg reg : {Reg::PC, Reg::SP, Reg::A, Reg::B, Reg::C, Reg::D, Reg::E, Reg::H, Reg::L}) {
     NotifyRegister(reg);
   }

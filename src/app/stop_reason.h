@@ -22,10 +22,16 @@ enum class StopReason : std::uint8_t {
   // Ends of a run that are no error stop.
   DataTraced,      // PC on a data byte, traced as code at the user's word: the run may go on
   InputCancelled,  // an IN dialog was cancelled: FFh delivered, and a run ends behind the step
+  OutputDismissed, // an OUT message was closed with Escape or its close button: a run ends behind the step
 };
 
+// The user closed a port's dialog to leave a run that would ask again at once.
+constexpr bool IsPortDialogDismissed(StopReason reason) {
+  return reason == StopReason::InputCancelled || reason == StopReason::OutputDismissed;
+}
+
 constexpr bool IsErrorStop(StopReason reason) {
-  return reason != StopReason::None && reason != StopReason::DataTraced && reason != StopReason::InputCancelled;
+  return reason != StopReason::None && reason != StopReason::DataTraced && !IsPortDialogDismissed(reason);
 }
 
 }  // namespace i8085

@@ -1,6 +1,7 @@
 #include "asm/assembler.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -11,10 +12,13 @@
 #include "asm/source_text.h"
 #include "text/lines.h"
 #include "text/number_text.h"
+#include "text/utf8.h"
 
 namespace i8085 {
 
-std::string AssemblyError::Message() const { return File + ":" + std::to_string(Line) + ": " + Text; }
+std::string AssemblyError::Message() const {
+  return File + (Line == 0 ? "" : ":" + std::to_string(Line)) + ": " + Text;
+}
 
 std::string AssemblyResult::SourceReference(int line) const {
   if (line < 1 || static_cast<std::size_t>(line) > SourceLines.size()) return {};
@@ -40,8 +44,6 @@ Operation OperationOf(std::string_view word) {
   if (const auto it = kDirectives.find(lower); it != kDirectives.end()) return it->second;
   return FindMnemonic(lower) != nullptr ? Operation::Instruction : Operation::Unknown;
 }
-
-std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 constexpr std::int64_t kByteMin = -128, kByteMax = 255;
 constexpr std::int64_t kWordMin = -32768, kWordMax = 65535;
@@ -80,11 +82,24 @@ class Assembler {
 
   AssemblyResult Run() {
     result_.File = fileName_;
-    for (std::string_view line : SplitLines(source_)) result_.SourceLines.emplace_back(line);
+    int lineNumber = 0;
+    for (std::string_view line : SplitLines(source_)) {
+      ++lineNumber;
+      // A binary file or another encoding: every message about it would quote bytes no screen
+      // can show, so the one message is where the text stops being UTF-8.
+      if (FirstInvalidUtf8(line)) {
+        result_.SourceLines.clear();
+        result_.Errors.push_back(
+            {std::string(fileName_), 0, "plik nie jest tekstem UTF-8 (wiersz " + std::to_string(lineNumber) + ")"});
+        return std::move(result_);
+      }
+      result_.SourceLines.emplace_back(line);
+    }
     PassOne();
     ResolvePendingEquates();
     PassTwo();
     CollectSymbols();
+    WarnAboutStart();
     std::stable_sort(result_.Errors.begin(), result_.Errors.end(),
                      [](const AssemblyError& a, const AssemblyError& b) { return a.Line < b.Line; });
     return std::move(result_);
@@ -456,12 +471,14 @@ class Assembler {
           if (!s.Parsed.Operands.empty() && OperandCount(s, 1)) {
             if (const auto start = Value(s, s.Parsed.Operands[0], kWordMin, kWordMax, "słowa")) {
               result_.StartAddress = static_cast<std::uint16_t>(*start);
+              startLine_ = s.Line;
+              startText_ = s.Parsed.Operands[0];
             }
           }
           break;
         case Operation::Unknown:
           Error(s.Line, (s.Parsed.Operation.front() == '.' ? "nieznana dyrektywa " : "nieznana mnemonika ") +
-                            Quote(s.Parsed.Operation));
+                            Quote(s.Parsed.Operation) + (LooksLikeLabel(s) ? " (etykieta bez dwukropka?)" : ""));
           break;
         case Operation::None:
           break;
@@ -510,6 +527,32 @@ class Assembler {
     }
   }
 
+  // "petla dcr b": an unknown word followed by a mnemonic or a directive was meant as a label.
+  static bool LooksLikeLabel(const Statement& s) {
+    if (!IsName(s.Parsed.Operation) || s.Parsed.Operands.empty()) return false;
+    const std::string_view first = s.Parsed.Operands.front();
+    const std::string_view word = first.substr(0, first.find_first_of(" \t"));
+    const Operation next = OperationOf(word);
+    return next != Operation::None && next != Operation::Unknown;
+  }
+
+  // The chip starts at 0000h after a reset whatever "end" names; a start elsewhere needs a jump
+  // there, and a program that has one at 0000h is told nothing.
+  void WarnAboutStart() {
+    if (!result_.StartAddress || *result_.StartAddress == 0) return;
+    const std::uint16_t start = *result_.StartAddress;
+    const std::uint8_t jump[] = {0xC3, static_cast<std::uint8_t>(start & 0xFF), static_cast<std::uint8_t>(start >> 8)};
+    std::array<int, 3> atZero{-1, -1, -1};
+    for (const PlacedByte& b : result_.Bytes) {
+      if (b.Address < atZero.size()) atZero[b.Address] = b.Value;
+    }
+    if (atZero[0] == jump[0] && atZero[1] == jump[1] && atZero[2] == jump[2]) return;
+    result_.Warnings.push_back({std::string(fileName_), startLine_,
+                                "adres startowy " + HexWordText(start) +
+                                    "h: po resecie procesor zaczyna od 0000h, więc program potrzebuje tam skoku "
+                                    "(org 0, jmp " + ShortText(startText_, 40) + ")"});
+  }
+
   void CollectSymbols() {
     for (const auto& [key, symbol] : symbols_) {
       const std::optional<std::int64_t> value =
@@ -523,6 +566,8 @@ class Assembler {
   std::vector<Statement> statements_;
   std::map<std::string, Symbol> symbols_;  // by upper-case name: labels ignore letter case
   std::set<std::pair<int, std::string>> reported_;
+  int startLine_ = 0;  // of the "end" that named the start address
+  std::string_view startText_;  // its operand
   AssemblyResult result_;
 };
 
@@ -533,7 +578,7 @@ AssemblyResult Assemble(std::string_view source, std::string_view fileName) {
   return assembler::Assembler(source, fileName).Run();
 }
 
-std::string IntelHex(const std::vector<PlacedByte>& bytes) {
+std::string IntelHex(const std::vector<PlacedByte>& bytes, std::uint16_t startAddress) {
   std::vector<int> image(65536, -1);
   for (const PlacedByte& b : bytes) image[b.Address] = b.Value;
 
@@ -557,7 +602,9 @@ std::string IntelHex(const std::vector<PlacedByte>& bytes) {
     }
     out += HexByteText(static_cast<std::uint8_t>(0x100 - (sum & 0xFF))) + "\r\n";
   }
-  return out + ":00000001FF\r\n";
+  const unsigned endSum = (startAddress >> 8) + (startAddress & 0xFF) + 1;
+  return out + ":00" + HexWordText(startAddress) + "01" + HexByteText(static_cast<std::uint8_t>(0x100 - (endSum & 0xFF))) +
+         "\r\n";
 }
 
 }  // namespace i8085

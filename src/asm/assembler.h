@@ -12,7 +12,8 @@
 // address. A byte operand takes -128..255, and also FF00h..FFFFh (a word whose high byte is all
 // ones), so "ani not 80h" is "ani 7Fh". Code and data stop at FFFFh: a line that would place or
 // reserve bytes past it is an error, never a wrap to 0000h. A UTF-8 byte-order mark before the
-// first line is skipped.
+// first line is skipped; a source that is not UTF-8 text is refused as a whole, so no message
+// echoes its bytes.
 
 #include <cstdint>
 #include <optional>
@@ -28,12 +29,13 @@ struct PlacedByte {
   friend bool operator==(const PlacedByte&, const PlacedByte&) = default;
 };
 
-// One error with its place: a window lists them as "wiersz " + Line + ": " + Text.
+// One error (or warning) with its place: a window lists them as "wiersz " + Line + ": " + Text,
+// or the Text alone for one about the whole file.
 struct AssemblyError {
   std::string File;
-  int Line = 0;  // 1-based
+  int Line = 0;  // 1-based; 0 for the whole file
   std::string Text;
-  // "program.asm:12: nieznana mnemonika 'mvx'"
+  // "program.asm:12: nieznana mnemonika 'mvx'", "program.asm: plik nie jest tekstem UTF-8 (wiersz 3)"
   std::string Message() const;
 };
 
@@ -58,6 +60,8 @@ struct AssemblyResult {
   std::vector<AssemblySymbol> Symbols;   // every name with a value, in the order of their names
   std::optional<std::uint16_t> StartAddress;  // from "end start"
   std::vector<AssemblyError> Errors;  // every error of the source, by line
+  // What assembles but will not run as written: an "end" start address the chip never starts at.
+  std::vector<AssemblyError> Warnings;
   std::vector<std::string> Listing;   // address, bytes and source line, without line ends
   bool Ok() const { return Errors.empty(); }
 
@@ -69,7 +73,8 @@ struct AssemblyResult {
 AssemblyResult Assemble(std::string_view source, std::string_view fileName);
 
 // Intel HEX of the bytes: data records of at most 16 bytes in ascending address order, each ended
-// by CR LF, then the end record. A later placement of an address wins.
-std::string IntelHex(const std::vector<PlacedByte>& bytes);
+// by CR LF, then the end record, whose address field holds the start address. A later placement of
+// an address wins.
+std::string IntelHex(const std::vector<PlacedByte>& bytes, std::uint16_t startAddress = 0);
 
 }  // namespace i8085

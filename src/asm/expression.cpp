@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::int64_t kWordMin = -32768, kWordMax = 65535;
 
-std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
-
 // A number token: its digits and suffix as one run of letters and digits. Empty when it is no
 // number; Overflow when its digits do not fit 64 bits.
 struct NumberToken {

@@ -1,5 +1,7 @@
 #include "asm/source_text.h"
 
+#include "text/utf8.h"
+
 namespace i8085::assembler {
 
 std::string LowerCase(std::string_view text) {
@@ -38,6 +40,8 @@ bool IsName(std::string_view text) {
   return true;
 }
 
+std::string Quote(std::string_view text) { return "'" + ShortText(text, 40) + "'"; }
+
 std::size_t NameRunLength(std::string_view text) {
   std::size_t n = 0;
   while (n < text.size() && (IsNameChar(text[n]) || IsForeign(text[n]))) ++n;
@@ -51,8 +55,8 @@ std::optional<std::string> ForeignCharacterError(std::string_view name) {
   // The whole UTF-8 sequence of the character: its lead byte and the continuation bytes after it.
   std::size_t end = at + 1;
   while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
-  return "niedozwolony znak '" + std::string(name.substr(at, end - at)) + "' w nazwie '" + std::string(name) +
-         "' (tylko litery A-Z, cyfry i _)";
+  return "niedozwolony znak " + Quote(name.substr(at, end - at)) + " w nazwie " + Quote(name) +
+         " (tylko litery A-Z, cyfry i _)";
 }
 
 namespace {
@@ -146,7 +150,7 @@ SourceStatement ParseStatement(std::string_view line) {
       rest = Trim(rest.substr(next.size()));
       if (!IsName(statement.Label)) {
         statement.Error = ForeignCharacterError(statement.Label)
-                              .value_or("niepoprawna nazwa etykiety '" + std::string(statement.Label) + "'");
+                              .value_or("niepoprawna nazwa etykiety " + Quote(statement.Label));
       }
     }
   }

@@ -19,6 +19,9 @@ constexpr bool IsNameStart(char c) {
 constexpr bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 bool IsName(std::string_view text);
 
+// A piece of the source as a message quotes it: in apostrophes, cut to 40 characters.
+std::string Quote(std::string_view text);
+
 // The length of the run of name characters and bytes outside ASCII at the start of the text: what
 // a user meant as one name, though a letter such as 'ę' is not allowed in it.
 std::size_t NameRunLength(std::string_view text);

@@ -6,6 +6,7 @@
 
 #include "cli/run_options.h"
 #include "cli/runner.h"
+#include "text/utf8.h"
 
 int main(int argc, char** argv) {
   using namespace i8085::cli;
@@ -18,10 +19,19 @@ int main(int argc, char** argv) {
       std::cout << "i8085run " I8085_VERSION "\n";
       return 0;
     case CommandLine::Action::Error:
-      std::cerr << "i8085run: " << line.Error << '\n';
+      std::cerr << "i8085run: " << i8085::ValidUtf8(line.Error) << '\n';
       return kExitUsage;
     case CommandLine::Action::Run:
       break;
   }
-  return Run(line.Options, std::cout, std::cerr);
+  RunOptions options = line.Options;
+  if (options.ProjectFile == "-") {
+    static const StandardInputFile standardInput(std::cin);
+    if (standardInput.Path().empty()) {
+      std::cerr << "i8085run: nie można odczytać standardowego wejścia\n";
+      return kExitUsage;
+    }
+    options.ProjectFile = standardInput.Path();
+  }
+  return Run(options, std::cout, std::cerr);
 }

@@ -35,10 +35,10 @@ std::optional<std::string> TakeValue(std::string_view option, const std::string&
     if (!seed) return BadValue(option, value, "liczby całkowitej od 0 do 4294967295");
     options.Seed = *seed;
   } else if (option == "--input") {
-    const auto parsed = ParseInputOption(value);
-    if (!parsed) return BadValue(option, value, "PP=V[,V...] (PP: port, dwie cyfry szesnastkowe)");
-    auto& answers = options.Inputs[parsed->first];
-    answers.insert(answers.end(), parsed->second.begin(), parsed->second.end());
+    const InputOption parsed = ParseInputOption(value);
+    if (!parsed.Error.empty()) return "błędna wartość " + std::string(option) + " '" + value + "': " + parsed.Error;
+    auto& answers = options.Inputs[parsed.Port];
+    answers.insert(answers.end(), parsed.Values.begin(), parsed.Values.end());
   } else if (option == "--raise") {
     const auto parsed = ParseRaiseOption(value);
     if (!parsed) {
@@ -73,6 +73,7 @@ bool* FlagOf(std::string_view option, RunOptions& options) {
   if (option == "--out-pause") return &options.OutPause;
   if (option == "--listing") return &options.Listing;
   if (option == "--json") return &options.Json;
+  if (option == "-q" || option == "--quiet") return &options.Quiet;
   return nullptr;
 }
 
@@ -88,6 +89,7 @@ CommandLine ParseRunCommandLine(const std::vector<std::string>& args) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    // "-" alone is standard input.
     if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
       if (!line.Options.ProjectFile.empty()) return fail("więcej niż jeden plik projektu lub programu: " + arg);
       line.Options.ProjectFile = arg;
@@ -133,6 +135,7 @@ CommandLine ParseRunCommandLine(const std::vector<std::string>& args) {
 std::string RunHelpText() {
   return "Użycie: i8085run [OPCJE] PROJEKT.MEM\n"
          "       i8085run [OPCJE] PROGRAM.asm|PROGRAM.hex\n"
+         "       i8085run [OPCJE] -   (projekt, źródło albo plik HEX ze standardowego wejścia)\n"
          "Uruchamia projekt emulatora i8085 bez okna: wczytuje projekt, ładuje jego program i wykonuje go\n"
          "jak praca ciągła, odpowiadając z opcji na pytania, które okno zadałoby użytkownikowi.\n"
          "Sam program (źródło .asm, .a85, .s albo plik .hex) działa na maszynie domyślnej: ROM 0000-7FFF,\n"
@@ -153,7 +156,10 @@ std::string RunHelpText() {
          "  --dump OD:DO          dołącz do wyniku pamięć od OD do DO (szesnastkowo); można powtarzać\n"
          "  --listing             wypisz listing po załadowaniu programu i zakończ\n"
          "  --save-listing PLIK   zapisz plik deasemblacji po załadowaniu programu i zakończ\n"
+         "                        (- na standardowe wyjście)\n"
          "  --json                wynik jako JSON (domyślnie tekst)\n"
+         "  -q, --quiet           bez ostrzeżeń ładowania (np. o braku obsługi przerwania)\n"
+         "                        na standardowym wyjściu błędów; zostają w wyniku\n"
          "  -h, --help            ten opis\n"
          "  --version             wersja programu\n"
          "\n"

@@ -1,6 +1,11 @@
 #include "cli/runner.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
 #include <deque>
+#include <filesystem>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <utility>
@@ -10,10 +15,13 @@
 #include "debug/run_controller.h"
 #include "loader/listing_text.h"
 #include "platform/file_io.h"
+#include "platform/prepare_write.h"
 #include "project/program_file.h"
 #include "project/program_path.h"
 #include "project/project.h"
+#include "text/lines.h"
 #include "text/number_text.h"
+#include "text/utf8.h"
 
 namespace i8085::cli {
 
@@ -21,12 +29,24 @@ namespace {
 
 constexpr const char* kSourceNames[kRequestSourceCount] = {"TRAP", "RST1", "RST2",   "RST3",   "RST4",  "RST5",
                                                             "RST6", "RST7", "RST5_5", "RST6_5", "RST7_5"};
+// The result keeps the newest messages, as the port log keeps its newest entries: with
+// --out-pause every OUT is a message.
+constexpr std::size_t kKeptMessages = 100'000;
+
+// A message as a terminal shows it: valid UTF-8, its lines ended by LF.
+std::string TerminalText(const std::string& text) {
+  std::string out = ValidUtf8(text);
+  for (std::size_t at = 0; (at = out.find("\r\n", at)) != std::string::npos;) out.erase(at, 1);
+  return out;
+}
+
 // Records every message, answers every question as the options say, shows nothing.
 class RunnerHost : public QuietHost {
  public:
   explicit RunnerHost(const RunOptions& options, std::ostream& err) : options_(options), err_(err) {}
 
-  std::vector<std::string> Messages;
+  std::deque<std::string> Messages;
+  std::uint64_t MessagesDropped = 0;  // the oldest messages, left out of Messages
   // The first error stop of the step in progress, if any.
   std::optional<std::string> FirstErrorStop;
 
@@ -34,22 +54,31 @@ class RunnerHost : public QuietHost {
 
   bool InOutPauseChecked() override { return options_.OutPause; }
 
-  // Every message goes to the result and to stderr.
-  void ShowMessage(const std::string& text) override {
-    Messages.push_back(text);
-    err_ << text << '\n';
-    err_.flush();
+  // Every message goes to the result and to stderr. A message may quote bytes of a file: it is made
+  // valid UTF-8.
+  MessageAnswer ShowMessage(const std::string& text) override {
+    Keep(ValidUtf8(text), true);
+    return MessageAnswer::Ok;
   }
 
   // An error stop too, except the stop at HLT or at a breakpoint, which are where a run is meant to
   // end.
-  void ShowErrorStop(i8085::StopReason reason, const std::string& text) override {
+  void ShowErrorStop(i8085::StopReason reason, const std::string& shown) override {
+    const std::string text = ValidUtf8(shown);
     if (!FirstErrorStop) FirstErrorStop = text;
-    if (reason == i8085::StopReason::Hlt || reason == i8085::StopReason::Breakpoint) {
-      Messages.push_back(text);
-    } else {
-      ShowMessage(text);
+    Keep(text, reason != i8085::StopReason::Hlt && reason != i8085::StopReason::Breakpoint);
+  }
+
+  // The messages of a load are held until it is known whether it succeeded: --quiet keeps the
+  // warnings of a load that did off stderr, never the errors of one that did not.
+  void StartLoad() { loading_ = true; }
+  void EndLoad(bool succeeded) {
+    loading_ = false;
+    if (!(succeeded && options_.Quiet)) {
+      for (const auto& text : held_) err_ << TerminalText(text) << '\n';
+      err_.flush();
     }
+    held_.clear();
   }
 
   // Set once the run starts: its only question is whether to trace the data byte at PC as code.
@@ -57,8 +86,25 @@ class RunnerHost : public QuietHost {
   bool AskYesNo(const std::string&, const std::string&) override { return Running && options_.Disassemble; }
 
  private:
+  void Keep(const std::string& text, bool toStderr) {
+    Messages.push_back(text);
+    if (Messages.size() > kKeptMessages) {
+      Messages.pop_front();
+      ++MessagesDropped;
+    }
+    if (!toStderr) return;
+    if (loading_) {
+      held_.push_back(text);
+      return;
+    }
+    err_ << TerminalText(text) << '\n';
+    err_.flush();
+  }
+
   const RunOptions& options_;
   std::ostream& err_;
+  bool loading_ = false;
+  std::vector<std::string> held_;
 };
 
 // The port input: the next answer given for the port; with none left the input is cancelled, and
@@ -129,12 +175,17 @@ nlohmann::ordered_json ResultJson(const Emulator& emu, const RunnerHost& host, c
                           {"M7_5", int(s.RST75Masked)}, {"pending", pending},         {"SOD", int(s.SODLine)},
                           {"SID", int(s.SIDLine)}};
   result["messages"] = host.Messages;
+  result["messages_dropped"] = host.MessagesDropped;
   nlohmann::ordered_json ports = nlohmann::ordered_json::object();
-  for (int port = 0; port < 256; ++port) {
-    const auto& log = emu.PortLog[static_cast<std::size_t>(port)];
-    if (!log.empty()) ports[HexByteText(static_cast<std::uint8_t>(port))] = log;
+  nlohmann::ordered_json dropped = nlohmann::ordered_json::object();
+  for (int p = 0; p < 256; ++p) {
+    const auto port = static_cast<std::uint8_t>(p);
+    if (emu.PortLog.Empty(port)) continue;
+    ports[HexByteText(port)] = emu.PortLog.Text(port);
+    if (emu.PortLog.Dropped(port) != 0) dropped[HexByteText(port)] = emu.PortLog.Dropped(port);
   }
   result["ports"] = ports;
+  result["ports_dropped"] = dropped;
   nlohmann::ordered_json calls = nlohmann::ordered_json::array();
   const int stored = std::min<int>(emu.CallQueueCount, CallQueueCapacity);
   for (int i = 0; i < stored; ++i) {
@@ -156,7 +207,9 @@ nlohmann::ordered_json ResultJson(const Emulator& emu, const RunnerHost& host, c
 
 void PrintPlain(const nlohmann::ordered_json& result, std::ostream& out) {
   out << "stop: " << result["stop"].get<std::string>() << '\n';
-  if (!result["message"].get<std::string>().empty()) out << "message: " << result["message"].get<std::string>() << '\n';
+  if (!result["message"].get<std::string>().empty()) {
+    out << "message: " << TerminalText(result["message"].get<std::string>()) << '\n';
+  }
   out << "steps: " << result["steps"].get<std::uint64_t>() << '\n';
   out << "cycles: " << result["cycles"].get<std::uint64_t>() << '\n';
   out << "registers:";
@@ -172,7 +225,14 @@ void PrintPlain(const nlohmann::ordered_json& result, std::ostream& out) {
     for (const auto& source : interrupts["pending"]) out << std::exchange(separator, ",") << source.get<std::string>();
   }
   out << " SOD=" << interrupts["SOD"].get<int>() << " SID=" << interrupts["SID"].get<int>() << '\n';
-  for (const auto& [port, log] : result["ports"].items()) out << "port " << port << ": " << log.get<std::string>() << '\n';
+  const auto& dropped = result["ports_dropped"];
+  for (const auto& [port, log] : result["ports"].items()) {
+    if (dropped.contains(port)) out << "port " << port << " dropped: " << dropped[port].get<std::uint64_t>() << '\n';
+    out << "port " << port << ": " << log.get<std::string>() << '\n';
+  }
+  if (const auto messagesDropped = result["messages_dropped"].get<std::uint64_t>(); messagesDropped != 0) {
+    out << "messages dropped: " << messagesDropped << '\n';
+  }
   for (const auto& call : result["calls"]) {
     out << "call " << call["from"].get<std::string>() << " -> " << call["to"].get<std::string>() << " kind "
         << call["kind"].get<int>() << '\n';
@@ -186,8 +246,17 @@ void PrintPlain(const nlohmann::ordered_json& result, std::ostream& out) {
 
 int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   auto refuse = [&err](const std::string& what) {
-    err << "i8085run: " << what << '\n';
+    err << "i8085run: " << TerminalText(what) << '\n';
     return kExitUsage;
+  };
+  // A result that cannot be written is a failure like an output file that cannot be.
+  auto written = [&](int status) {
+    errno = 0;
+    out.flush();
+    if (out) return status;
+    const int error = errno;
+    return refuse(std::string("nie można zapisać wyniku na standardowe wyjście") +
+                  (error != 0 ? ": " + FileErrorReason(error, true) : std::string()));
   };
   // A program given on its own (an assembler source or a HEX file) runs on the default machine, as
   // the window opens it.
@@ -228,18 +297,20 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     return refuse(options.ProjectFile + ": projekt nie podaje pliku programu (wiersz HEX: jest pusty)");
   }
   const std::string program = ProgramFilePath(emu.ProjectFileName, emu.Project.HexFileName);
-  if (const int error = ReadWholeFile(program).Error; error != 0) return refuse(program + ": " + FileErrorReason(error));
+  if (const int error = FileReadError(program); error != 0) return refuse(program + ": " + FileErrorReason(error));
 
   const auto report = [&](StopReason stop, const std::string& message, std::uint64_t steps) {
     const auto result = ResultJson(emu, host, options, stop, message, steps, run.Cycles().TStates());
     if (options.Json) {
-      out << result.dump() << '\n';
+      out << result.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     } else {
       PrintPlain(result, out);
     }
-    return ExitStatus(stop);
+    return written(ExitStatus(stop));
   };
+  host.StartLoad();
   emu.OpenHexButtonClick();
+  host.EndLoad(emu.ProgramLoaded);
   if (!emu.ProgramLoaded) {
     if (!IsSourceFileName(program)) return kExitUsage;  // the message is on err already
     // The source did not assemble: the message that lists its errors is on err already.
@@ -249,6 +320,8 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   if (options.Listing) {
     // Formatted and written in pieces of some 64 KiB: a full 64 KiB program lists about 1.5 MB.
     std::string text;
+    text.reserve(65536 + 256);
+    PrepareToWrite(text.data(), text.capacity());
     const auto flush = [&] {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
       text.clear();
@@ -259,7 +332,12 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
       if (text.size() >= 65536) flush();
     }
     flush();
-    return 0;
+    return written(0);
+  }
+  if (options.SaveListing == "-") {
+    const std::string text = ListingFileText(emu.Memory, emu.Texts);  // a file's bytes: CR LF kept
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return written(0);
   }
   if (options.SaveListing) {
     if (const int error = WriteFileReplacing(*options.SaveListing, ListingFileText(emu.Memory, emu.Texts)); error != 0) {
@@ -310,24 +388,67 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   return report(stop, message, steps);
 }
 
+StandardInputFile::StandardInputFile(std::istream& in) {
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return;
+  std::error_code error;
+  std::string pattern = (std::filesystem::temp_directory_path(error) / "i8085run-XXXXXX").string();
+  if (error || ::mkdtemp(pattern.data()) == nullptr) return;
+  folder_ = pattern;
+  // A project names its program on a HEX: line; a HEX file is records that begin with ':'.
+  const std::string_view text = WithoutByteOrderMark(content);
+  const auto firstLine = text.find_first_not_of(" \t\r\n");
+  const char* name = "stdin.asm";
+  if (text.starts_with("HEX:") || text.find("\nHEX:") != std::string_view::npos ||
+      text.find("\rHEX:") != std::string_view::npos) {
+    name = "stdin.MEM";
+  } else if (firstLine != std::string_view::npos && text[firstLine] == ':') {
+    name = "stdin.hex";
+  }
+  const std::string path = (std::filesystem::path(folder_) / name).string();
+  if (WriteFileReplacing(path, content) == 0) path_ = path;
+}
+
+StandardInputFile::~StandardInputFile() {
+  std::error_code ignored;
+  if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+}
+
 std::optional<std::uint16_t> ParseHexAddress(const std::string& text) {
   if (text.empty() || text.size() > 4 || !IsHexText(text)) return std::nullopt;
   return HexTextValue(text);
 }
 
-std::optional<std::pair<std::uint8_t, std::vector<std::string>>> ParseInputOption(const std::string& text) {
+InputOption ParseInputOption(const std::string& text) {
+  InputOption option;
   const auto equals = text.find('=');
-  if (equals != 2 || !IsHexText(text.substr(0, 2))) return std::nullopt;
-  std::vector<std::string> values;
-  std::string rest = text.substr(3);
-  std::size_t start = 0;
-  for (;;) {
+  if (equals != 2 || !IsHexText(text.substr(0, 2))) {
+    option.Error = "oczekiwano PP=V[,V...] (PP: port, dwie cyfry szesnastkowe)";
+    return option;
+  }
+  option.Port = static_cast<std::uint8_t>(HexTextValue(text.substr(0, 2)));
+  const std::string rest = text.substr(3);
+  for (std::size_t start = 0;;) {
     const auto comma = rest.find(',', start);
-    values.push_back(rest.substr(start, comma - start));
+    std::string value = rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    value.erase(0, value.find_first_not_of(" \t"));
+    value.erase(value.find_last_not_of(" \t") + 1);
+    // Checked here, not left to the dialog: a rejected answer would be asked again and the next
+    // one taken in its place, so the program would read the answers shifted.
+    const auto number = ParseNumber(value);
+    if (value.empty()) {
+      option.Error = "pusta wartość na liście (oczekiwano PP=V[,V...])";
+    } else if (!number) {
+      option.Error = "'" + value + "' nie jest liczbą (oczekiwano liczby dziesiętnej albo szesnastkowej z h, np. 38h)";
+    } else if (*number > 0xFF) {
+      option.Error = "'" + value + "' nie mieści się w bajcie (0..255 albo 0..0FFh)";
+    }
+    if (!option.Error.empty()) return option;
+    option.Values.push_back(std::move(value));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
-  return std::make_pair(static_cast<std::uint8_t>(HexTextValue(text.substr(0, 2))), values);
+  return option;
 }
 
 std::optional<std::pair<std::uint64_t, InterruptSource>> ParseRaiseOption(const std::string& text) {

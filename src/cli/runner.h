@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,9 +16,9 @@
 namespace i8085::cli {
 
 struct RunOptions {
-  std::string ProjectFile;  // a project, or a program: an assembler source or a HEX file
+  std::string ProjectFile;  // a project, or a program: an assembler source or a HEX file; "-" for stdin
   std::uint64_t Steps = 1000000;
-  std::map<std::uint8_t, std::vector<std::string>> Inputs;  // answers per port, as typed
+  std::map<std::uint8_t, std::vector<std::string>> Inputs;  // answers per port, as typed into the dialog
   std::vector<std::pair<std::uint64_t, InterruptSource>> Raises;  // (1-based step, source)
   bool Sid = false;
   bool OutPause = false;
@@ -28,6 +29,7 @@ struct RunOptions {
   bool Listing = false;
   std::optional<std::string> SaveListing;
   bool Json = false;
+  bool Quiet = false;  // the warnings of a load that succeeds stay off stderr (they stay in the result)
 };
 
 // Load: the program is a source that did not assemble.
@@ -42,11 +44,36 @@ inline constexpr int kExitInput = 4;
 inline constexpr int kExitBreak = 5;
 
 // Runs the project as the options say. Messages go to `err` as they happen; the result (or the
-// listing) to `out`. Returns the exit status.
+// listing) to `out`. Every text written is valid UTF-8, its lines ended by LF (a listing file
+// written to "-" keeps its CR LF). Returns the exit status; a failed write of `out` is exit 2.
 int Run(const RunOptions& options, std::ostream& out, std::ostream& err);
 
-// Parses "PP=V[,V...]", "N:SOURCE", "FROM:TO" and hex addresses; empty on a malformed text.
-std::optional<std::pair<std::uint8_t, std::vector<std::string>>> ParseInputOption(const std::string& text);
+// The file given as "-": standard input read whole, kept in a private folder for as long as the
+// object lives, under a name that tells what it holds (a project, a HEX file or a source).
+class StandardInputFile {
+ public:
+  explicit StandardInputFile(std::istream& in);
+  ~StandardInputFile();
+  StandardInputFile(const StandardInputFile&) = delete;
+  StandardInputFile& operator=(const StandardInputFile&) = delete;
+  // Empty when standard input could not be read or kept.
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
+// "PP=V[,V...]": the port and its answers, each a number (decimal, or hex ending in h) that fits a
+// byte, blanks around it dropped.
+struct InputOption {
+  std::uint8_t Port = 0;
+  std::vector<std::string> Values;
+  std::string Error;  // what is wrong, when the text is not such a list
+};
+InputOption ParseInputOption(const std::string& text);
+
+// Parses "N:SOURCE", "FROM:TO" and hex addresses; empty on a malformed text.
 std::optional<std::pair<std::uint64_t, InterruptSource>> ParseRaiseOption(const std::string& text);
 std::optional<std::pair<std::uint16_t, std::uint16_t>> ParseDumpOption(const std::string& text);
 std::optional<std::uint16_t> ParseHexAddress(const std::string& text);

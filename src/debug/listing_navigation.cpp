@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/emulator.h"
+#include "platform/prepare_write.h"
 #include "text/number_text.h"
 
 namespace i8085 {
@@ -21,6 +22,11 @@ void Emulator::ListingRefilled(std::size_t firstNew) {
   Listing.Selected = -1;
   if (!listingLineOf_ && Listing.Lines.size() > firstNew) {
     listingLineOf_ = MakeZeroed<std::array<std::uint32_t, kMemorySize>>();
+  }
+  if (Listing.Lines.size() > firstNew) {
+    // The new lines' addresses rise from the first to the last: their part of the index is written.
+    const auto from = Listing.Lines.Address(firstNew), to = Listing.Lines.Address(Listing.Lines.size() - 1);
+    if (from && to && *from <= *to) PrepareToWrite(&(*listingLineOf_)[*from], (*to - *from + 1u) * sizeof(std::uint32_t));
   }
   for (std::size_t i = firstNew; i < Listing.Lines.size(); ++i) {
     const auto address = Listing.Lines.Address(i);

@@ -1,5 +1,8 @@
 #include "debug/run_controller.h"
 
+#include <algorithm>
+
+#include "debug/listing_line_commands.h"
 #include "text/number_text.h"
 
 namespace i8085 {
@@ -32,7 +35,7 @@ std::string RunController::StateText() const {
   if (emu_.Running) return "Praca ciągła";  // also after Step pressed while running
   switch (emu_.UiState) {
     case UiNoProject: return "Brak projektu";
-    case UiProjectOpen: return "Projekt otwarty";
+    case UiProjectOpen: return "Projekt otwarty, program nie załadowany";
     case UiStepping: return "Praca krokowa";
     case UiStopped:
     case UiRunning: return "Zatrzymany";  // UiRunning without Running: the data-area question ended it
@@ -96,11 +99,8 @@ bool RunController::RunToCursor(std::uint16_t address) {
 }
 
 bool RunController::RunToSelectedLine() {
-  const int selected = emu_.Listing.Selected;
-  if (selected < 0 || selected >= static_cast<int>(emu_.Listing.Lines.size())) return false;
-  const std::string& line = emu_.Listing.Lines[static_cast<std::size_t>(selected)];
-  if (line.size() < 4) return false;
-  return RunToCursor(HexTextValue(std::string_view(line).substr(0, 4)));
+  const auto address = ListingLineAddress(emu_, emu_.Listing.Selected);
+  return address && RunToCursor(*address);
 }
 
 void RunController::Stop() {
@@ -176,9 +176,10 @@ SliceResult RunController::RunSlice(std::uint64_t maxSteps) {
     ++steps;
     if (reason != StopReason::None) {
       errorStop = IsErrorStop(reason);
-      // Anuluj on an IN dialog is the user's way out of a run that asks again at once: the step
-      // keeps its FFh, and the run ends behind it as Zatrzymaj would end it.
-      if (reason == StopReason::InputCancelled && mode_ != RunMode::Idle) Stop();
+      // Anuluj on an IN dialog, or Escape on an OUT message, is the user's way out of a run that asks
+      // again at once (the dialog blocks Zatrzymaj): the step completes, with FFh for the IN, and the
+      // run ends behind it as Zatrzymaj would end it.
+      if (IsPortDialogDismissed(reason) && mode_ != RunMode::Idle) Stop();
     }
     if (!emu_.Running || mode_ == RunMode::Idle) {
       stop = whyEnded();
@@ -191,16 +192,30 @@ SliceResult RunController::RunSlice(std::uint64_t maxSteps) {
 }
 
 SliceResult RunController::RunFor(std::chrono::steady_clock::duration budget) {
+  using Clock = std::chrono::steady_clock;
   // Small enough to look at the clock often on a slow machine, large enough to cost nothing.
   constexpr std::uint64_t kChunk = 8192;
-  const auto deadline = std::chrono::steady_clock::now() + budget;
+  // The first chunk only learns the pace, so that a short budget ends on time too.
+  constexpr std::uint64_t kFirstChunk = 256;
+  const auto start = Clock::now();
+  const auto deadline = start + budget;
   SliceResult total;
-  do {
-    const SliceResult slice = RunSlice(kChunk);
+  std::uint64_t chunk = kFirstChunk;
+  for (;;) {
+    const SliceResult slice = RunSlice(chunk);
     total.Stop = slice.Stop;
     total.Steps += slice.Steps;
     total.Reason = slice.Reason;
-  } while (total.Stop == RunStop::Running && std::chrono::steady_clock::now() < deadline);
+    if (total.Stop != RunStop::Running) break;
+    const auto now = Clock::now();
+    if (now >= deadline) break;
+    // The run ends when its time is up, not after a whole number of chunks: a loop whose period
+    // divides the chunk would otherwise be caught at the same point every time the window looks.
+    const auto elapsed = std::chrono::duration<double>(now - start).count();
+    const auto left = std::chrono::duration<double>(deadline - now).count();
+    const double stepsLeft = elapsed > 0 ? static_cast<double>(total.Steps) * left / elapsed : kChunk;
+    chunk = stepsLeft >= kChunk ? kChunk : std::max<std::uint64_t>(1, static_cast<std::uint64_t>(stepsLeft));
+  }
   return total;
 }
 

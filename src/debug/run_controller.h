@@ -73,15 +73,17 @@ class RunController {
   // ---- Driving a run.
   // Up to maxSteps steps; ends early where the run stops.
   SliceResult RunSlice(std::uint64_t maxSteps);
-  // Slices until the budget of time is used up or the run stops.
+  // Slices until the budget of time is used up or the run stops; it ends when the time is up, at
+  // whatever step the run has then reached.
   SliceResult RunFor(std::chrono::steady_clock::duration budget);
 
   RunMode Mode() const { return mode_; }
   bool Active() const { return mode_ != RunMode::Idle; }
   // Whether the four commands that start a run would act now (for enabling their menu items).
   bool CanStart() const { return CanRun() && !Active(); }
-  // The state in words for the status bar: "Brak projektu", "Projekt otwarty", "Zatrzymany",
-  // "Praca krokowa", "Praca ciągła" (free running by the timer) or "Pełna szybkość".
+  // The state in words for the status bar: "Brak projektu", "Projekt otwarty, program nie
+  // załadowany", "Zatrzymany", "Praca krokowa", "Praca ciągła" (free running by the timer) or
+  // "Pełna szybkość".
   std::string StateText() const;
 
   CycleCounter& Cycles() { return cycles_; }

@@ -1,5 +1,5 @@
 // The user is the device behind every port: IN asks for the byte, OUT can show it, and every
-// successful port operation is logged per port.
+// successful port operation is logged per port (its newest entries; PortOperationLog).
 #include "app/emulator.h"
 #include "text/number_text.h"
 
@@ -12,6 +12,7 @@ std::optional<std::string> Emulator::InputDialog::Ask(std::uint8_t port, const s
 }
 
 std::uint8_t Emulator::PortInput(std::uint8_t port) {
+  SelectListingLine(State.PC);  // the line of the instruction that asks
   std::string rejected;
   std::uint8_t value = 0xFF;  // a cancelled dialog delivers FFh
   for (;;) {
@@ -33,32 +34,31 @@ std::uint8_t Emulator::PortInput(std::uint8_t port) {
 
 void Emulator::PortOutput(std::uint8_t port, std::uint8_t value) {
   if (host_.InOutPauseChecked()) {
-    host_.ShowMessage("Zapis do portu " + HexByteText(port) + " bajtu " + HexByteText(value));
+    SelectListingLine(State.PC);
+    const std::string text = "Zapis do portu " + HexByteText(port) + " bajtu " + HexByteText(value);
+    if (host_.ShowMessage(text) == MessageAnswer::Dismissed && stepStop_ == StopReason::None) {
+      stepStop_ = StopReason::OutputDismissed;
+    }
   }
   LogPortOperation(port, false, value);
 }
 
 void Emulator::LogPortOperation(std::uint8_t port, bool isInput, std::uint8_t value) {
-  std::string& log = PortLog[port];
-  log += isInput ? "I:" : "O:";
-  log += HexByteText(value);
-  if (value >= 0x20 && value <= 0x7E) {
-    log += '[';
-    log += static_cast<char>(value);
-    log += ']';
-  }
-  log += ' ';
+  PortLog.Append(port, isInput, value);
 }
 
 void Emulator::ViewPortOperationsMenuItemClick() {
   if (!(IsUiState(UiStopped) || IsUiState(UiStepping)) || !ProgramLoaded) return;
   RunTimerHold hold(*this);
   ViewLines = {"Operacje na portach", ""};
-  for (int port = 0; port < 256; ++port) {
-    const std::string& log = PortLog[static_cast<std::size_t>(port)];
-    if (log.empty()) continue;
-    ViewLines.push_back("Port " + HexByteText(static_cast<std::uint8_t>(port)) + ":");
-    ViewLines.push_back(log);
+  for (int p = 0; p < 256; ++p) {
+    const auto port = static_cast<std::uint8_t>(p);
+    if (PortLog.Empty(port)) continue;
+    ViewLines.push_back("Port " + HexByteText(port) + ":");
+    if (const std::uint64_t dropped = PortLog.Dropped(port); dropped != 0) {
+      ViewLines.push_back("Pominięte starsze operacje: " + std::to_string(dropped));
+    }
+    ViewLines.push_back(PortLog.Text(port));
   }
   ViewLines.emplace_back();
   host_.ShowTextView(ViewLines);

@@ -4,12 +4,18 @@
 
 #include "core/opcode_table.h"
 #include "loader/listing_text.h"
+#include "platform/prepare_write.h"
 #include "text/number_text.h"
 
 namespace i8085 {
 
 CellNote& CellTexts::Writable(std::uint16_t address) {
-  if (!notes_) notes_ = MakeZeroed<std::array<CellNote, kMemorySize>>();
+  if (!notes_) {
+    notes_ = MakeZeroed<std::array<CellNote, kMemorySize>>();
+    // The first text set is a program's trace, which writes a note for every loaded byte: a large
+    // program would fault the array in page by page.
+    PrepareToWrite(notes_.get(), sizeof(*notes_));
+  }
   return (*notes_)[address];
 }
 

@@ -2,6 +2,7 @@
 // reset address and the interrupt vectors, telling instructions from data.
 #include "app/emulator.h"
 #include "loader/interrupt_vectors.h"
+#include "platform/prepare_write.h"
 #include "project/program_file.h"
 #include "project/program_path.h"
 #include "text/number_text.h"
@@ -67,14 +68,15 @@ void Emulator::MarkLeftoverData() {
   }
 }
 
-void Emulator::LoadProgram(const std::string& fileName) {
+bool Emulator::LoadProgram(const std::string& fileName) {
+  PrepareToWrite(&Memory, sizeof Memory);
   Memory.fill({.Value = 0xFF});
   Texts.Clear();
   machine_.ForgetChangedMarks();
   if (IsSourceFileName(fileName)) {
-    if (!LoadSourceFile(fileName)) return;
+    if (!LoadSourceFile(fileName)) return false;
   } else {
-    if (!LoadHexFile(fileName)) return;
+    if (!LoadHexFile(fileName)) return false;
     Source.reset();
   }
 
@@ -98,11 +100,14 @@ void Emulator::LoadProgram(const std::string& fileName) {
     const auto source = static_cast<InterruptSource>(s);
     SetRequestButtonEnabled(source, Project.Available(source));
   }
+  return true;
 }
 
+// A load that failed left no address with memory: the run buttons would only lead to "Program się
+// chyba zgubił.", so the window goes back to the state of a project whose program is not loaded.
 void Emulator::OpenHexButtonClick() {
   SetUiState(UiStopped);
-  LoadProgram(ProgramFilePath(ProjectFileName, Project.HexFileName));
+  if (!LoadProgram(ProgramFilePath(ProjectFileName, Project.HexFileName))) SetUiState(UiProjectOpen);
 }
 
 void Emulator::DisassembleFromHere() {

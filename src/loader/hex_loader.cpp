@@ -61,7 +61,7 @@ void LoadHexText(std::string_view text, MemoryImage& memory) {
 bool Emulator::LoadHexFile(const std::string& fileName) {
   const FileReadResult file = ReadWholeFile(fileName);
   if (file.Error != 0) {
-    host_.ShowMessage(FileErrorMessage(file.Error));
+    host_.ShowFileMessage(fileName, FileErrorMessage(file.Error));
     return false;
   }
   LoadHexText(file.Content, Memory);

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "loader/listing_text.h"
+#include "platform/prepare_write.h"
 #include "text/number_text.h"
 
 namespace i8085 {
@@ -59,6 +60,11 @@ void ListingLines::SetMark(std::size_t index, char mark) {
   } else if (std::string& text = texts_[entry.Text]; text.size() >= 6) {
     text[5] = mark;
   }
+}
+
+void ListingLines::Reserve(std::size_t lines) {
+  entries_.reserve(lines);
+  if (lines > entries_.size()) PrepareToWrite(entries_.data() + entries_.size(), (lines - entries_.size()) * sizeof(Entry));
 }
 
 void ListingLines::Clear() {

@@ -82,7 +82,8 @@ class ListingLines {
   void SetMark(std::size_t index, char mark);
 
   void Clear();
-  void Reserve(std::size_t lines) { entries_.reserve(lines); }
+  // Room for that many lines, mapped at once: they are about to be written.
+  void Reserve(std::size_t lines);
   // The line of a listed cell, formatted from its note (and its label's name, for a named label,
   // and the name its jump or call operand uses, when the source names the target), with its
   // breakpoint mark.

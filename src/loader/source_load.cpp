@@ -4,6 +4,7 @@
 
 #include "app/emulator.h"
 #include "loader/source_program.h"
+#include "loader/source_warnings.h"
 #include "platform/file_io.h"
 #include "text/edited_lines.h"
 
@@ -12,7 +13,7 @@ namespace i8085 {
 bool Emulator::LoadSourceFile(const std::string& fileName) {
   const FileReadResult file = ReadWholeFile(fileName);
   if (file.Error != 0) {
-    host_.ShowMessage(FileErrorMessage(file.Error));
+    host_.ShowFileMessage(fileName, FileErrorMessage(file.Error));
     return false;
   }
   const std::string name = std::filesystem::path(fileName).filename().string();
@@ -20,6 +21,9 @@ bool Emulator::LoadSourceFile(const std::string& fileName) {
   if (!result.Ok()) {
     host_.ShowMessage(AssemblyErrorsMessage(name, result.Errors));
     return false;
+  }
+  if (const auto warnings = SourceLoadWarnings(result, Project); !warnings.empty()) {
+    host_.ShowMessage(SourceWarningsMessage(name, warnings));
   }
   auto program = std::make_shared<const SourceProgram>(fileName, std::move(result));
   keptBreakpoints_ = BreakpointsAfterReload(*program);

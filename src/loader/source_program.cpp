@@ -43,11 +43,17 @@ std::optional<std::string> ListingName(std::string_view name, std::uint16_t addr
 }  // namespace
 
 std::string AssemblyErrorsMessage(const std::string& name, const std::vector<AssemblyError>& errors) {
-  std::string text = "Błędy w pliku źródłowym " + name;
-  for (std::size_t i = 0; i < std::min(errors.size(), kErrorsListed); ++i) {
-    text += "\r\nwiersz " + std::to_string(errors[i].Line) + ": " + errors[i].Text;
+  return AssemblyListMessage("Błędy w pliku źródłowym " + name, errors);
+}
+
+std::string AssemblyListMessage(const std::string& heading, const std::vector<AssemblyError>& list) {
+  std::string text = heading;
+  for (std::size_t i = 0; i < std::min(list.size(), kErrorsListed); ++i) {
+    text += "\r\n";
+    if (list[i].Line != 0) text += "wiersz " + std::to_string(list[i].Line) + ": ";
+    text += list[i].Text;
   }
-  if (errors.size() > kErrorsListed) text += "\r\n… i jeszcze " + std::to_string(errors.size() - kErrorsListed);
+  if (list.size() > kErrorsListed) text += "\r\n… i jeszcze " + std::to_string(list.size() - kErrorsListed);
   return text;
 }
 

@@ -19,6 +19,9 @@ namespace i8085 {
 // The one message that lists the errors of a source that did not assemble: "Błędy w pliku
 // źródłowym " + name, then a line "wiersz N: text" for each of the first ten, then how many more.
 std::string AssemblyErrorsMessage(const std::string& name, const std::vector<AssemblyError>& errors);
+// The heading, then a line "wiersz N: text" (the text alone for the whole file) for each of the
+// first ten, then how many more.
+std::string AssemblyListMessage(const std::string& heading, const std::vector<AssemblyError>& list);
 
 // A place in the source: a line, and which of the bytes that line placed.
 struct SourcePlace {

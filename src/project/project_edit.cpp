@@ -2,8 +2,10 @@
 // interrupt configuration, and opening, saving and closing. Every successful edit marks the project
 // changed and returns the window to UiState 2, so the program is loaded again before it runs.
 #include <algorithm>
+#include <filesystem>
 
 #include "app/emulator.h"
+#include "platform/file_io.h"
 #include "text/number_text.h"
 
 namespace i8085 {
@@ -143,6 +145,7 @@ void Emulator::CreateProjectButtonClick() {
     if (!host_.InputQuery("Nowy projekt emulacji", "Nazwa pliku", name)) return;
   } while (name.empty());
   ProjectFileName = ProjectBaseName(name) + ".MEM";
+  OwnsProjectFile = false;
 
   const auto hexName = AskHexFileName("Kod binarny", "");
   if (!hexName) return;
@@ -325,6 +328,15 @@ void Emulator::CloseProjectButtonClick() {
   SetUiState(UiNoProject);
 }
 
-void Emulator::SaveProjectButtonClick() { WriteProjectFile(); }
+// A project made in memory (created, or a program opened on its own) is named without looking at
+// the disk: a file of that name there is someone's own project, replaced only when the user says so.
+void Emulator::SaveProjectButtonClick() {
+  if (!OwnsProjectFile && FileExists(ProjectFileName) &&
+      !ConfirmOperation("Plik " + std::filesystem::path(ProjectFileName).filename().string() +
+                        " już istnieje. Zastąpić?")) {
+    return;
+  }
+  WriteProjectFile();
+}
 
 }  // namespace i8085

@@ -10,7 +10,7 @@ namespace i8085 {
 std::optional<ProjectDescrRecT> Emulator::ReadProjectRecord(const std::string& fileName) {
   const FileReadResult file = ReadWholeFile(fileName);
   if (file.Error != 0) {
-    host_.ShowMessage(FileErrorMessage(file.Error));
+    host_.ShowFileMessage(fileName, FileErrorMessage(file.Error));
     return std::nullopt;
   }
   ProjectDescrRecT project;
@@ -21,6 +21,7 @@ std::optional<ProjectDescrRecT> Emulator::ReadProjectRecord(const std::string& f
 void Emulator::UseProject(const std::string& fileName, ProjectDescrRecT project) {
   Project = std::move(project);
   ProjectFileName = fileName;
+  OwnsProjectFile = true;
   RefreshProjectList();
   SetUiState(UiProjectOpen);
 }
@@ -35,6 +36,7 @@ void Emulator::WriteProjectFile() {
     return;
   }
   ProjectChanged = false;
+  OwnsProjectFile = true;
 }
 
 namespace {

@@ -3,7 +3,12 @@
 namespace i8085 {
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
+  // Counted first (by their LFs; a file of lone CRs grows as it goes): a 64 KiB program's HEX file
+  // has thousands of lines, and a vector grown in steps copies them and touches twice the memory.
+  std::size_t ends = 1;
+  for (const char c : text) ends += c == '\n';
   std::vector<std::string_view> lines;
+  lines.reserve(ends);
   std::size_t start = 0;
   std::size_t i = 0;
   while (i < text.size()) {

@@ -13,23 +13,25 @@ namespace i8085::ui {
 
 namespace {
 
-// What a title bar needs beside the caption: the window icon and up to three buttons, and the
-// margins around them.
-constexpr int kTitleBarRoom = 4 * 24 + 32;
+// What a title bar needs beside the caption: the window icon and each button, and the margins
+// around them.
+constexpr int kTitleBarItem = 24;
+constexpr int kTitleBarMargins = 32;
 
 // Zero width space: a caption that shows nothing, yet is not empty.
 constexpr char16_t kInvisibleCaption = 0x200B;
 
 }  // namespace
 
-int CaptionWidth(const QString& caption) {
+int CaptionWidth(const QString& caption, int titleBarButtons) {
   // The window manager draws the caption in a font of its own that no toolkit can ask for. The
   // desktop's general font in bold is at least as wide as the title fonts of the common window
   // managers; the application's own font is set small and condensed for the layout, so it would
   // underestimate.
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   font.setBold(true);
-  return QFontMetrics(font).horizontalAdvance(caption) + kTitleBarRoom;
+  return QFontMetrics(font).horizontalAdvance(caption) + (1 + titleBarButtons) * kTitleBarItem +
+         kTitleBarMargins;
 }
 
 void SetCaption(QWidget* window, const QString& caption) {

@@ -11,8 +11,8 @@ class QWidget;
 namespace i8085::ui {
 
 // The width a window needs for its caption to show whole in the title bar: the caption in a title
-// font plus room for the title bar's buttons.
-int CaptionWidth(const QString& caption);
+// font plus room for the window icon and the title bar's buttons.
+int CaptionWidth(const QString& caption, int titleBarButtons = 3);
 
 // Sets a window's caption. An empty caption stays empty: Qt would put the program's name there.
 void SetCaption(QWidget* window, const QString& caption);

@@ -1,5 +1,7 @@
 #include "ui/full_speed_driver.h"
 
+#include <algorithm>
+
 namespace i8085::ui {
 
 FullSpeedDriver::FullSpeedDriver(RunController& run, QObject* parent) : QObject(parent), run_(run) {
@@ -39,14 +41,18 @@ void FullSpeedDriver::Slice() {
   // re-arms the timer when it returns.
   if (inSlice_) return;
   inSlice_ = true;
-  const SliceResult slice = run_.RunFor(kSliceBudget);
+  // A slice ends at the next refresh at the latest, so that the refresh comes on time and shows the
+  // run as it is at that moment.
+  const auto untilRefresh = kRefreshInterval - std::chrono::nanoseconds(sinceRefresh_.nsecsElapsed());
+  const SliceResult slice = run_.RunFor(std::clamp<std::chrono::steady_clock::duration>(
+      untilRefresh, std::chrono::milliseconds(1), kSliceBudget));
   inSlice_ = false;
   stepsDriven_ += slice.Steps;
   if (slice.Stop != RunStop::Running) {
     End();
     return;
   }
-  if (sinceRefresh_.elapsed() >= kRefreshInterval.count()) {
+  if (std::chrono::nanoseconds(sinceRefresh_.nsecsElapsed()) >= kRefreshInterval) {
     sinceRefresh_.restart();
     if (OnRefresh) OnRefresh();
   }

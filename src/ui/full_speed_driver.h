@@ -2,7 +2,8 @@
 // Drives a run the run controller has begun (full speed, step over, step out, run to cursor) from
 // the event loop: slices of at most 20 ms, each followed by a return to the event loop, so that
 // Zatrzymaj, the Pause key and closing the window are handled at once; and a refresh of the display
-// at most 25 times a second. A modal dialog pauses it until it is closed.
+// 25 times a second, showing the run as it is at that moment. A modal dialog pauses it until it is
+// closed.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -22,7 +23,7 @@ class FullSpeedDriver : public QObject {
 
   FullSpeedDriver(RunController& run, QObject* parent);
 
-  // Called at most once per kRefreshInterval while driving: show what changed.
+  // Called once per kRefreshInterval while driving (a slice ends there): show what changed.
   std::function<void()> OnRefresh;
   // Called once when the run has ended, however it ended.
   std::function<void()> OnEnd;

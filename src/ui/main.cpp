@@ -1,6 +1,7 @@
 // The desktop application: the main window and the three secondary windows, created once.
 #include <QApplication>
 #include <iostream>
+#include <optional>
 
 #include "ui/command_line.h"
 #include "ui/main_frame.h"
@@ -10,13 +11,16 @@
 
 int main(int argc, char* argv[]) {
   if (const auto status = i8085::ui::AnswerInfoOptions(argc, argv, std::cout)) return *status;
-  QApplication app(argc, argv);
-  i8085::ui::InstallQtTranslation();
+  // Before the window system is touched: a wrong option is told in Polish, with or without a display.
   const auto start = i8085::ui::StartFilesFromArguments(argc, argv);
   if (!start.Error.empty()) {
     std::cerr << "i8085emu: " << start.Error << '\n';
     return 2;
   }
+  auto displayGuard = std::make_optional<i8085::ui::DisplayFailureGuard>();
+  QApplication app(argc, argv);
+  displayGuard.reset();
+  i8085::ui::InstallQtTranslation();
   i8085::ui::UseLayoutFont();
 
   i8085::ui::UserSettings settings(i8085::ui::UserSettings::DefaultFilePath());

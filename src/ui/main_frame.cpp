@@ -11,7 +11,11 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
 
+#include "ui/shortcuts_dialog.h"
 #include "ui/zoom.h"
 
 namespace i8085::ui {
@@ -43,7 +47,7 @@ MainFrame::MainFrame(UserSettings& settings, QWidget* parent)
   // Run to cursor follows the listing's selection, which the user changes by clicking.
   connect(panel_->List(ListId::Listing)->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &MainFrame::ScheduleUpdate);
-  SetZoom(settings_.ZoomPercent());
+  UseZoom(settings_.ZoomPercent().value_or(100));
   UpdateFrame();
   qApp->installEventFilter(this);
 }
@@ -52,7 +56,7 @@ void MainFrame::SetSecondaryForms(TI8085ViewForm* view, TElementTypeSelectForm* 
                                   TI8085InterruptConfigForm* interruptConfig) {
   panel_->SetSecondaryForms(view, elementType, interruptConfig);
   secondaryForms_ = {view, elementType, interruptConfig};
-  SetZoom(zoomPercent_);
+  UseZoom(zoomPercent_);
 }
 
 QAction* MainFrame::AddItem(QMenu* menu, const char* name, const QString& caption, const QList<QKeySequence>& keys) {
@@ -164,6 +168,13 @@ void MainFrame::BuildMenus() {
   QMenu* zoom = view->addMenu("Powiększenie");
   zoom->setObjectName("ZoomMenu");
   zoomGroup_ = new QActionGroup(this);
+  QAction* fit = AddItem(zoom, "ZoomFitAction", "Dopasuj do ekranu");
+  fit->setCheckable(true);
+  fit->setData(UserSettings::kFitToScreen);
+  zoomGroup_->addAction(fit);
+  connect(fit, &QAction::triggered, this, [this] { SetZoom(UserSettings::kFitToScreen); });
+  // The screen may have changed since: the window moved to another, or a projector was plugged in.
+  connect(zoom, &QMenu::aboutToShow, this, &MainFrame::RefreshZoomItems);
   for (const int percent : UserSettings::kZoomPercents) {
     QAction* item = AddItem(zoom, qPrintable(QString("Zoom%1Action").arg(percent)), QString("%1 %").arg(percent));
     item->setCheckable(true);
@@ -174,8 +185,19 @@ void MainFrame::BuildMenus() {
 
   QMenu* help = menuBar()->addMenu("Pomo&c");
   help->setObjectName("HelpMenu");
+  QAction* keys = AddItem(help, "ShortcutsAction", "Skróty klawiszowe");
+  connect(keys, &QAction::triggered, this, &MainFrame::ShowShortcuts);
   QAction* info = AddItem(help, "InfoAction", "Info");
   connect(info, &QAction::triggered, panel_->InfoButton, &QPushButton::click);
+}
+
+// Left open beside the window while the user works; made when first asked for, once every menu
+// item has its keys.
+void MainFrame::ShowShortcuts() {
+  if (shortcuts_ == nullptr) shortcuts_ = new ShortcutsDialog(WindowKeys(*menuBar()), this);
+  shortcuts_->show();
+  shortcuts_->raise();
+  shortcuts_->activateWindow();
 }
 
 void MainFrame::BuildStatusBar() {
@@ -219,14 +241,85 @@ void MainFrame::OpenRecent(const QString& path) {
 }
 
 void MainFrame::SetZoom(int percent) {
-  zoomPercent_ = percent;
   if (settings_.ZoomPercent() != percent) settings_.SetZoomPercent(percent);
-  for (QAction* item : zoomGroup_->actions()) item->setChecked(item->data().toInt() == percent);
+  UseZoom(percent);
+}
+
+void MainFrame::UseZoom(int percent) {
+  zoomPercent_ = percent;
+  if (percent == UserSettings::kFitToScreen) {
+    FitToScreen();
+  } else {
+    ApplyZoomFactor(percent / 100.0);
+  }
+  RefreshZoomItems();
+}
+
+void MainFrame::ApplyZoomFactor(double factor) {
+  zoomFactor_ = factor;
   std::vector<QWidget*> windows = secondaryForms_;
   windows.push_back(this);
-  ApplyZoom(percent / 100.0, windows);
+  ApplyZoom(factor, windows);
   layout()->activate();  // the window takes its new size now
   KeepOnScreen();
+}
+
+namespace {
+
+// Below half the fonts are too small to read; beyond four times nobody needs it.
+constexpr double kSmallestFit = 0.5;
+constexpr double kLargestFit = 4.0;
+
+}  // namespace
+
+// The panel grows exactly with the factor, the menu and status bars nearly so: the estimate from
+// the present size is checked, and lowered a percent at a time until the window fits.
+void MainFrame::FitToScreen() {
+  double factor = std::clamp(LargestFittingFactor(), kSmallestFit, kLargestFit);
+  ApplyZoomFactor(factor);
+  const double again = std::clamp(LargestFittingFactor(), kSmallestFit, kLargestFit);
+  if (again < factor) ApplyZoomFactor(factor = again);
+  while (!FitsScreen() && factor > kSmallestFit) ApplyZoomFactor(factor = std::max(kSmallestFit, factor - 0.01));
+}
+
+// In whole percent, from the size at the present factor and what the window manager adds.
+double MainFrame::LargestFittingFactor() const {
+  const QScreen* shownOn = screen();
+  if (shownOn == nullptr || size().isEmpty()) return zoomFactor_;
+  const QSize room = shownOn->availableGeometry().size() - Decoration();
+  const double factor = std::min(room.width() * zoomFactor_ / width(), room.height() * zoomFactor_ / height());
+  return std::floor(factor * 100 + 1e-6) / 100;
+}
+
+bool MainFrame::FitsScreen() const {
+  const QScreen* shownOn = screen();
+  if (shownOn == nullptr) return true;
+  const QSize outer = size() + Decoration();
+  const QSize room = shownOn->availableGeometry().size();
+  return outer.width() <= room.width() && outer.height() <= room.height();
+}
+
+bool MainFrame::LevelFits(int percent) const {
+  if (percent / 100.0 == zoomFactor_) return FitsScreen();
+  return percent / 100.0 <= LargestFittingFactor();
+}
+
+// The frame the window manager has put around the window; before it has, a title bar of the
+// style's height (unzoomed: the window manager's title does not grow with the window).
+QSize MainFrame::Decoration() const {
+  const QSize frame = frameGeometry().size() - geometry().size();
+  if (frame.width() > 0 || frame.height() > 0) return frame;
+  const auto* zoomStyle = qobject_cast<const ZoomStyle*>(style());
+  const QStyle* plain = zoomStyle != nullptr ? zoomStyle->baseStyle() : style();
+  return {0, plain->pixelMetric(QStyle::PM_TitleBarHeight)};
+}
+
+void MainFrame::RefreshZoomItems() {
+  for (QAction* item : zoomGroup_->actions()) {
+    const int percent = item->data().toInt();
+    item->setChecked(percent == zoomPercent_);
+    if (percent != UserSettings::kFitToScreen) item->setVisible(LevelFits(percent));
+  }
 }
 
 // A zoomed window that would reach past the screen's edge moves back as far as it can.
@@ -235,7 +328,7 @@ void MainFrame::KeepOnScreen() {
   const QRect available = screen()->availableGeometry();
   QRect outer = frameGeometry();
   // Before the window manager has framed the window, its title bar is not counted yet.
-  if (outer == geometry()) outer.setTop(outer.top() - style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  if (outer == geometry()) outer.setTop(outer.top() - Decoration().height());
   const int dx = outer.right() > available.right()
                      ? std::max(available.left() - outer.left(), available.right() - outer.right())
                      : 0;
@@ -245,10 +338,36 @@ void MainFrame::KeepOnScreen() {
   if (dx != 0 || dy != 0) move(outer.topLeft() + QPoint(dx, dy));
 }
 
+// First start without a saved zoom: 100 % where it fits, else the fit. A saved level that this
+// screen cannot hold (a projector smaller than the usual monitor) gives way to the fit for this
+// session; the saved choice stays for the next start.
+void MainFrame::CheckZoomAtFirstShow() {
+  if (zoomPercent_ == UserSettings::kFitToScreen) {
+    FitToScreen();  // on the screen the window is shown on
+  } else if (!FitsScreen()) {
+    UseZoom(UserSettings::kFitToScreen);
+  }
+  RefreshZoomItems();
+  if (QWindow* window = windowHandle()) {
+    connect(window, &QWindow::screenChanged, this, [this] {
+      if (zoomPercent_ == UserSettings::kFitToScreen) FitToScreen();
+      RefreshZoomItems();
+    });
+  }
+}
+
 // The window manager adds its frame once the window is shown.
 void MainFrame::showEvent(QShowEvent* event) {
+  if (!shownBefore_) {
+    shownBefore_ = true;
+    CheckZoomAtFirstShow();
+  }
   QMainWindow::showEvent(event);
-  QTimer::singleShot(0, this, &MainFrame::KeepOnScreen);
+  QTimer::singleShot(0, this, [this] {
+    // Now with the frame the window manager really drew.
+    if (zoomPercent_ == UserSettings::kFitToScreen && !FitsScreen()) FitToScreen();
+    KeepOnScreen();
+  });
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {

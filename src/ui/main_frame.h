@@ -35,10 +35,15 @@ class MainFrame : public QMainWindow {
   QLabel* ProjectStatus() const { return projectStatus_; }
   QLabel* StateStatus() const { return stateStatus_; }
   QLabel* CyclesStatus() const { return cyclesStatus_; }
+  // Pomoc → Skróty klawiszowe, once it has been opened.
+  QDialog* Shortcuts() const { return shortcuts_; }
 
-  // 100, 125, 150 or 200: scales the whole window and its dialogs, and is remembered.
+  // 100, 125, 150, 200 or UserSettings::kFitToScreen: scales the whole window and its dialogs,
+  // and is remembered. The menu offers only the levels that fit the screen.
   void SetZoom(int percent);
   int Zoom() const { return zoomPercent_; }
+  // The scale in effect: the level's, or the largest that fits the screen's available area.
+  double ZoomFactor() const { return zoomFactor_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -62,6 +67,18 @@ class MainFrame : public QMainWindow {
   QAction* AddViewItem(QMenu* menu, const char* name, const QString& caption, void (Emulator::*handler)(),
                        bool needsProgram);
   void KeepOnScreen();
+  // Zoom without remembering it: the choice of this session only.
+  void UseZoom(int percent);
+  void ApplyZoomFactor(double factor);
+  void FitToScreen();
+  double LargestFittingFactor() const;
+  bool FitsScreen() const;
+  bool LevelFits(int percent) const;
+  QSize Decoration() const;
+  void RefreshZoomItems();
+  // At the first show the screen is known: a zoom that does not fit it gives way to the fit.
+  void CheckZoomAtFirstShow();
+  void ShowShortcuts();
   void RefreshRecentMenu();
   void OpenRecent(const QString& path);
   // Enables the items, shows the status, and notes a newly opened project among the recent ones:
@@ -83,7 +100,10 @@ class MainFrame : public QMainWindow {
   QLabel* projectStatus_ = nullptr;
   QLabel* stateStatus_ = nullptr;
   QLabel* cyclesStatus_ = nullptr;
+  QDialog* shortcuts_ = nullptr;
   int zoomPercent_ = 100;
+  double zoomFactor_ = 1.0;
+  bool shownBefore_ = false;
   bool updateScheduled_ = false;
   std::string seenProjectFile_;
 };

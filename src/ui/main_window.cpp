@@ -3,17 +3,19 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "debug/listing_line_commands.h"
 #include "text/number_text.h"
 #include "ui/dialog_look.h"
 #include "ui/modal_guard.h"
+#include "ui/open_file_dialog.h"
 
 namespace i8085::ui {
 
@@ -329,9 +331,41 @@ void TI8085EmulForm::BuildControls() {
           [this](const QPoint& at) { ExtraPopupMenu->popup(mapToGlobal(at)); });
   for (QListView* view : lists_) {
     view->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (view == List(ListId::Listing)) continue;
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view](const QPoint& at) { ExtraPopupMenu->popup(view->viewport()->mapToGlobal(at)); });
   }
+  BuildListingMenu();
+}
+
+void TI8085EmulForm::BuildListingMenu() {
+  listingMenu_ = new QMenu(this);
+  listingMenu_->setObjectName("ListingPopupMenu");
+  QAction* toggle = listingMenu_->addAction("Przełącz punkt zatrzymania");
+  toggle->setObjectName("ToggleBreakPointMenuItem");
+  connect(toggle, &QAction::triggered, this, [this] { ToggleBreakPointOfLine(emu_, listingMenuLine_); });
+  QAction* runTo = listingMenu_->addAction("Uruchom do kursora");
+  runTo->setObjectName("RunToCursorMenuItem");
+  connect(runTo, &QAction::triggered, this, [this] {
+    if (const auto address = ListingLineAddress(emu_, listingMenuLine_)) DriveRun(run_.RunToCursor(*address));
+  });
+  listingMenu_->addSeparator();
+  listingMenu_->addActions(ExtraPopupMenu->actions());
+  QListView* listing = List(ListId::Listing);
+  connect(listing, &QWidget::customContextMenuRequested, this, &TI8085EmulForm::OpenListingMenu);
+}
+
+// The two commands act on the line under the pointer (the selected line when the menu comes from
+// the keyboard or from below the last line), where their menu items in the frame would act.
+void TI8085EmulForm::OpenListingMenu(const QPoint& at) {
+  QListView* listing = List(ListId::Listing);
+  const QModelIndex under = listing->indexAt(at);
+  listingMenuLine_ = under.isValid() ? under.row() : emu_.Listing.Selected;
+  const bool onLine = ListingLineAddress(emu_, listingMenuLine_).has_value();
+  const bool stoppedOrStepping = emu_.IsUiState(UiStopped) || emu_.IsUiState(UiStepping);
+  listingMenu_->actions().at(0)->setEnabled(onLine && stoppedOrStepping && emu_.ProgramLoaded);
+  listingMenu_->actions().at(1)->setEnabled(onLine && run_.CanStart());
+  listingMenu_->popup(listing->viewport()->mapToGlobal(at));
 }
 
 bool TI8085EmulForm::eventFilter(QObject* watched, QEvent* event) {
@@ -508,10 +542,26 @@ void TI8085EmulForm::Terminate() {
 
 bool TI8085EmulForm::InOutPauseChecked() { return InOutPauseCheckBox->isChecked(); }
 
-void TI8085EmulForm::ShowMessage(const std::string& text) {
+MessageAnswer TI8085EmulForm::ShowMessage(const std::string& text) {
   const DialogScope scope(*this);
   QMessageBox box(QMessageBox::NoIcon, windowTitle(), MessageText(text), QMessageBox::Ok, this);
   box.setObjectName("MessageBox");
+  box.setDefaultButton(QMessageBox::Ok);
+  // A box with one button lets Escape and the close button press that button; a hidden button of
+  // their own tells them apart from OK.
+  QAbstractButton* dismiss = box.addButton(QMessageBox::Cancel);
+  dismiss->hide();
+  box.setEscapeButton(dismiss);
+  PrepareStandardDialog(box);
+  box.exec();
+  return box.clickedButton() == dismiss ? MessageAnswer::Dismissed : MessageAnswer::Ok;
+}
+
+void TI8085EmulForm::ShowFileMessage(const std::string& path, const std::string& text) {
+  const DialogScope scope(*this);
+  QMessageBox box(QMessageBox::NoIcon, QString(), MessageText(text), QMessageBox::Ok, this);
+  box.setObjectName("MessageBox");
+  SetCaption(&box, QDir::toNativeSeparators(Text(path)));
   PrepareStandardDialog(box);
   box.exec();
 }
@@ -557,14 +607,9 @@ bool TI8085EmulForm::AskInterruptConfig(std::array<bool, kInterruptSourceCount>&
 
 std::optional<std::string> TI8085EmulForm::AskOpenFileName(const std::vector<std::string>& filters) {
   const DialogScope scope(*this);
-  QFileDialog dialog(this);
-  dialog.setObjectName("OpenProjectDialog");
-  dialog.setFileMode(QFileDialog::ExistingFile);
   QStringList names;
   for (const auto& filter : filters) names << Text(filter);
-  dialog.setNameFilters(names);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
+  return AskFileToOpen(this, names);
 }
 
 void TI8085EmulForm::ShowTextView(const std::vector<std::string>& lines) {

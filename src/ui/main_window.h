@@ -42,6 +42,9 @@ class TI8085EmulForm : public QWidget, public Host {
   TLEDButton* LedOf(InterruptSource source) const { return leds_[static_cast<std::size_t>(source)]; }
   QLineEdit* EditOf(Reg reg) const { return edits_[static_cast<std::size_t>(reg)]; }
   QMenu* PopupMenu() const { return ExtraPopupMenu; }
+  // The listing's right-click menu: its own two commands for the line clicked, then the popup
+  // menu's items.
+  QMenu* ListingMenu() const { return listingMenu_; }
   QTimer* Timer() const { return GeneralTimer; }
 
   // ---- Running beyond the buttons (main_window_run.cpp). The Step, Run and Pause buttons and the
@@ -69,7 +72,8 @@ class TI8085EmulForm : public QWidget, public Host {
   void SetTimerEnabled(bool enabled) override;
   void Terminate() override;
   bool InOutPauseChecked() override;
-  void ShowMessage(const std::string& text) override;
+  MessageAnswer ShowMessage(const std::string& text) override;
+  void ShowFileMessage(const std::string& path, const std::string& text) override;
   bool AskYesNo(const std::string& caption, const std::string& question) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& text) override;
   std::optional<ElementKind> AskElementKind() override;
@@ -113,6 +117,8 @@ class TI8085EmulForm : public QWidget, public Host {
   void BuildControls();
   QListView* MakeList(ListId list, const char* name, QRect geometry, const QFont& font, const QColor& color);
   void ApplySelection(ListId list);
+  void BuildListingMenu();
+  void OpenListingMenu(const QPoint& at);
   QString Text(const std::string& s) const { return QString::fromStdString(s); }
 
   // ---- Full speed (main_window_run.cpp).
@@ -157,6 +163,8 @@ class TI8085EmulForm : public QWidget, public Host {
   std::array<TLEDButton*, kRequestSourceCount> leds_{};
   std::array<QLineEdit*, 9> edits_{};  // by Reg
   QMenu* ExtraPopupMenu = nullptr;
+  QMenu* listingMenu_ = nullptr;
+  int listingMenuLine_ = -1;  // the line the listing's menu was opened on
   QTimer* GeneralTimer = nullptr;
   TI8085ViewForm* viewForm_ = nullptr;
   TElementTypeSelectForm* elementTypeForm_ = nullptr;

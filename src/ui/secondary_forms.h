@@ -45,6 +45,9 @@ class TElementTypeSelectForm : public QDialog {
        OutputPortSelected = false;
 
   ElementKind SelectedKind() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 };
 
 class TI8085InterruptConfigForm : public QDialog {
@@ -56,7 +59,14 @@ class TI8085InterruptConfigForm : public QDialog {
   std::array<QCheckBox*, kInterruptSourceCount> CheckBoxes{};
   QPushButton* AcceptButton;
   QPushButton* CancalButton;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 };
+
+// Whether the desktop's window manager is openbox, which takes the buttons of a title bar from the
+// window's type alone; false off X11.
+bool WindowManagerIsOpenbox();
 
 // The layout is measured in pixels for a small, narrow sans font: use one, so the captions fit.
 void UseLayoutFont();

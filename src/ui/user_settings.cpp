@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* kRecentKey = "recentProjects";
 constexpr const char* kZoomKey = "zoomPercent";
+constexpr const char* kFitValue = "fit";
 
 QString AbsolutePath(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
@@ -49,14 +50,19 @@ void UserSettings::WriteRecent(const QStringList& paths) {
   settings_.sync();
 }
 
-int UserSettings::ZoomPercent() const {
-  const int percent = settings_.value(kZoomKey, 100).toInt();
-  return std::find(std::begin(kZoomPercents), std::end(kZoomPercents), percent) != std::end(kZoomPercents) ? percent
-                                                                                                           : 100;
+std::optional<int> UserSettings::ZoomPercent() const {
+  const QString saved = settings_.value(kZoomKey).toString();
+  if (saved == kFitValue) return kFitToScreen;
+  bool number = false;
+  const int percent = saved.toInt(&number);
+  if (number && std::find(std::begin(kZoomPercents), std::end(kZoomPercents), percent) != std::end(kZoomPercents)) {
+    return percent;
+  }
+  return std::nullopt;
 }
 
 void UserSettings::SetZoomPercent(int percent) {
-  settings_.setValue(kZoomKey, percent);
+  settings_.setValue(kZoomKey, percent == kFitToScreen ? QString(kFitValue) : QString::number(percent));
   settings_.sync();
 }
 

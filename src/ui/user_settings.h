@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace i8085::ui {
 
@@ -12,6 +13,8 @@ class UserSettings {
  public:
   static constexpr int kRecentCount = 8;
   static constexpr int kZoomPercents[] = {100, 125, 150, 200};
+  // The zoom that fits the screen, whatever its size.
+  static constexpr int kFitToScreen = 0;
 
   // The settings in the given INI file, created when first written.
   explicit UserSettings(const QString& filePath);
@@ -24,8 +27,8 @@ class UserSettings {
   void AddRecentProject(const QString& path);
   void RemoveRecentProject(const QString& path);
 
-  // One of kZoomPercents; 100 when nothing valid was saved.
-  int ZoomPercent() const;
+  // One of kZoomPercents or kFitToScreen; nothing when nothing valid was saved.
+  std::optional<int> ZoomPercent() const;
   void SetZoomPercent(int percent);
 
  private:

@@ -32,7 +32,10 @@ TEST_P(Errors, NameTheLineAndTheCause) {
 
 constexpr ErrorCase kErrorCases[] = {
     {"UnknownMnemonic", " nop\n mvx a,b", 2, "nieznana mnemonika 'mvx'"},
-    {"LabelWithoutColon", "start nop", 1, "nieznana mnemonika 'start'"},
+    // A word before a mnemonic or a directive was meant as a label.
+    {"LabelWithoutColon", "start nop", 1, "nieznana mnemonika 'start' (etykieta bez dwukropka?)"},
+    {"DataLabelWithoutColon", "tabela db 1, 2", 1, "nieznana mnemonika 'tabela' (etykieta bez dwukropka?)"},
+    {"UnknownWordBeforeNoMnemonic", "start a, b", 1, "nieznana mnemonika 'start'"},
     {"UnknownDirective", " .foo 1", 1, "nieznana dyrektywa '.foo'"},
     {"RegisterNotAllowed", " mov a,q", 1, "niepoprawny argument 'q' instrukcji 'mov'"},
     {"NoMovFromMemoryToMemory", " mov m,m", 1, "niepoprawny argument 'm' instrukcji 'mov'"},
@@ -118,6 +121,11 @@ constexpr ErrorCase kErrorCases[] = {
     {"SetUsedAboveItsFirstSet", " db n\nn set 1", 1,
      "symbol 'n' nie ma tu jeszcze wartości (pierwsze 'set' w wierszu 2)"},
     {"SetWithoutName", " set 5", 1, "brak nazwy przed dyrektywą 'set'"},
+    // A long piece of the line is quoted cut, so the message stays one line on a screen.
+    {"LongNameIsCut", " jmp abcdefghijabcdefghijabcdefghijabcdefghijXYZ", 1,
+     "niezdefiniowana etykieta 'abcdefghijabcdefghijabcdefghijabcdefghij…'"},
+    {"LongNameIsCutAtALetter", "ąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąą: nop", 1,
+     "niedozwolony znak 'ą' w nazwie 'ąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąą…' (tylko litery A-Z, cyfry i _)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Errors, ::testing::ValuesIn(kErrorCases),
@@ -162,6 +170,34 @@ TEST(ErrorReport, ALabelWithALetterOutsideAsciiIsOneErrorWhereDefinedAndWhereUse
                           "pl.asm:1: niedozwolony znak 'ę' w nazwie 'pętla' (tylko litery A-Z, cyfry i _)",
                           "pl.asm:3: niedozwolony znak 'ę' w nazwie 'pętla' (tylko litery A-Z, cyfry i _)",
                       }));
+}
+
+// A file that is not UTF-8 text (a binary file, another encoding, a letter cut in half by an edit)
+// gets one error for the whole file, naming the first such line, and no message echoes its bytes.
+TEST(ErrorReport, ASourceThatIsNotUtf8IsOneErrorNamingItsFirstSuchLine) {
+  struct Case {
+    const char* name;
+    std::string source;
+    int line;
+  };
+  const Case cases[] = {
+      {"binary", std::string("\x7F" "ELF\x02\x01\x00\x00\xFF\xFE\n\x00\x01", 13), 1},
+      {"bytes after a label", "start: \xFF\xFE db 1\n", 1},
+      {"a letter cut in half", " nop\n nop\npętla: dcr b\n jnz p\xC4\n", 4},
+      {"Windows-1250 comment", " nop ; liczba bajt\xF3w\n mvx\n", 1},
+      {"overlong slash", " nop\n nop\n db '\xC0\xAF'\n", 3},
+      {"surrogate", " db '\xED\xA0\x80'\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AssemblyResult result = Assemble(c.source, "bin.asm");
+    ASSERT_EQ(result.Errors.size(), 1u) << ErrorList(result);
+    EXPECT_EQ(result.Errors[0].Line, 0);
+    EXPECT_EQ(result.Errors[0].Message(), "bin.asm: plik nie jest tekstem UTF-8 (wiersz " + std::to_string(c.line) + ")");
+    EXPECT_TRUE(result.Bytes.empty());
+  }
+  // Polish letters written in UTF-8 are text: in a comment and in a string they assemble.
+  EXPECT_TRUE(Assemble(" db 'żółw' ; zażółć gęślą jaźń\n", "pl.asm").Ok());
 }
 
 TEST(ErrorReport, LinesAreCountedWhateverTheLineEnds) {

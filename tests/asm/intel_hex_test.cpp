@@ -30,6 +30,12 @@ TEST(IntelHex, RecordOfAKnownProgram) {
 
 TEST(IntelHex, NothingPlacedGivesTheEndRecordOnly) { EXPECT_EQ(IntelHex({}), ":00000001FF\r\n"); }
 
+// The end record's address field holds the start address, its checksum covering it.
+TEST(IntelHex, EndRecordCarriesTheStartAddress) {
+  EXPECT_EQ(IntelHex({{0x100, 0x76}}, 0x0100), ":0101000076" "88\r\n:00010001FE\r\n");
+  EXPECT_EQ(IntelHex({}, 0xABCD), ":00ABCD0187\r\n");
+}
+
 TEST(IntelHex, LongRunsSplitIntoRecordsOfSixteen) {
   const std::string hex = IntelHex(ByteRun(0x1FF8, 40));
   const std::vector<std::string_view> lines = SplitLines(hex);

@@ -65,6 +65,29 @@ TEST(Result, EndNamesTheStartAddress) {
   EXPECT_EQ(Assemble(" nop", "e.asm").StartAddress, std::nullopt);
 }
 
+// The chip starts at 0000h after a reset: a start elsewhere without a jump there is warned about
+// on the line of its "end"; the program still assembles.
+TEST(Result, AStartAddressTheChipNeverStartsAtIsWarnedAbout) {
+  const AssemblyResult suma = Assemble(kSuma, "suma.asm");
+  ASSERT_TRUE(suma.Ok()) << ErrorList(suma);
+  ASSERT_EQ(suma.Warnings.size(), 1u);
+  EXPECT_EQ(suma.Warnings[0].Message(),
+            "suma.asm:12: adres startowy 0100h: po resecie procesor zaczyna od 0000h, więc program potrzebuje tam "
+            "skoku (org 0, jmp start)");
+  const char* quiet[] = {
+      " org 0\n jmp start\n org 100h\nstart: hlt\n end start\n",  // the jump is there
+      "start: hlt\n end start\n",                                    // it starts at 0000h
+      " org 100h\n hlt\n end\n",                                     // no start named
+  };
+  for (const char* source : quiet) {
+    const AssemblyResult result = Assemble(source, "q.asm");
+    EXPECT_TRUE(result.Ok()) << source << ErrorList(result);
+    EXPECT_TRUE(result.Warnings.empty()) << source << result.Warnings.front().Message();
+  }
+  // A jump to somewhere else at 0000h does not start the program.
+  EXPECT_EQ(Assemble(" jmp 0\n org 100h\nstart: hlt\n end start\n", "j.asm").Warnings.size(), 1u);
+}
+
 TEST(Result, ErrorsKeepTheirLineAndTextApart) {
   const AssemblyResult result = Assemble(" nop\n mvi a,300\n", "bad.asm");
   ASSERT_EQ(result.Errors.size(), 1u);

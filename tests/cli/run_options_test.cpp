@@ -16,7 +16,7 @@ TEST(RunCommandLine, OptionsInEitherFormSetTheirFields) {
   const auto line = ParseRunCommandLine({"--steps", "0", "p.MEM", "--seed=7", "--input", "00=1,2h", "--input=00=3",
                                          "--raise", "2:TRAP", "--break=1F", "--dump", "0000:0003", "--sid=1",
                                          "--disassemble", "yes", "--out-pause", "--json", "--listing",
-                                         "--save-listing", "l.asm"});
+                                         "--save-listing", "l.asm", "-q"});
   ASSERT_EQ(line.Do, Action::Run) << line.Error;
   const RunOptions& o = line.Options;
   EXPECT_EQ(o.ProjectFile, "p.MEM");
@@ -27,7 +27,9 @@ TEST(RunCommandLine, OptionsInEitherFormSetTheirFields) {
   EXPECT_EQ(o.Raises[0].first, 2u);
   EXPECT_EQ(o.Breaks, std::vector<std::uint16_t>{0x001F});
   EXPECT_EQ(o.Dumps.size(), 1u);
-  EXPECT_TRUE(o.Sid && o.Disassemble && o.OutPause && o.Json && o.Listing);
+  EXPECT_TRUE(o.Sid && o.Disassemble && o.OutPause && o.Json && o.Listing && o.Quiet);
+  EXPECT_TRUE(ParseRunCommandLine({"--quiet", "-"}).Options.Quiet);
+  EXPECT_EQ(ParseRunCommandLine({"--quiet", "-"}).Options.ProjectFile, "-");
   EXPECT_EQ(o.SaveListing, "l.asm");
 
   const auto defaults = ParseRunCommandLine({"--", "--odd name.MEM"});
@@ -46,7 +48,7 @@ TEST(RunCommandLine, HelpAndVersionWinOverEverythingAfterThem) {
   const std::string help = RunHelpText();
   for (const char* shown : {"--steps N", "domyślnie 1000000", "--input", "--raise", "--break", "--sid",
                             "--out-pause", "--disassemble", "--seed", "--dump", "--listing", "--save-listing",
-                            "--json", "--version", "5 punkt zatrzymania"}) {
+                            "--json", "--quiet", "--version", "5 punkt zatrzymania"}) {
     EXPECT_NE(help.find(shown), std::string::npos) << shown;
   }
 }
@@ -67,6 +69,9 @@ TEST(RunCommandLine, EachWrongCallHasItsOwnOneLineMessage) {
                                           "4294967295"},
       {{"a.MEM", "--input", "GG=1"},
        "błędna wartość --input 'GG=1': oczekiwano PP=V[,V...] (PP: port, dwie cyfry szesnastkowe)"},
+      {{"a.MEM", "--input", "00=FF,1"},
+       "błędna wartość --input '00=FF,1': 'FF' nie jest liczbą (oczekiwano liczby dziesiętnej albo szesnastkowej z "
+       "h, np. 38h)"},
       {{"a.MEM", "--raise", "0:TRAP"}, "błędna wartość --raise '0:TRAP': oczekiwano N:ŹRÓDŁO (N od 1; ŹRÓDŁO: TRAP, "
                                        "RST1..RST7, RST5_5, RST6_5, RST7_5)"},
       {{"a.MEM", "--break", "12345"}, "błędna wartość --break '12345': oczekiwano adresu szesnastkowego (do 4 cyfr)"},

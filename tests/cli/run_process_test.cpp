@@ -30,12 +30,13 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
-// Runs the program with the arguments, in `workDir` when given.
-ProcessResult RunProgram(const Args& args, const std::string& workDir = "") {
+// Runs the program with the arguments, in `workDir` when given, standard input from `input`.
+ProcessResult RunProgram(const Args& args, const std::string& workDir = "", const std::string& input = "/dev/null") {
   TempDir capture;
   std::string command = workDir.empty() ? "" : "cd " + Quoted(workDir) + " && ";
   command += Quoted(I8085RUN_PATH);
   for (const auto& arg : args) command += " " + Quoted(arg);
+  command += " <" + Quoted(input);
   command += " >" + Quoted(capture.Path("out")) + " 2>" + Quoted(capture.Path("err"));
   const int status = std::system(command.c_str());
   ProcessResult result;
@@ -206,6 +207,46 @@ TEST_F(RunProcessTest, SameSeedSameOutput) {
   ASSERT_EQ(first.Exit, 0) << first.Err;
   EXPECT_EQ(output("7").Out, first.Out);
   EXPECT_NE(json::parse(output("8").Out)["memory"], json::parse(first.Out)["memory"]);
+}
+
+// A result that cannot be written is exit 2, never a run that went well.
+TEST_F(RunProcessTest, AFailedWriteOfStandardOutputIsExit2) {
+  const std::string project = Project("full", {{0x0000, {0x76}}});
+  const std::string command = Quoted(I8085RUN_PATH) + " --json " + Quoted(project) + " >/dev/full 2>/dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// "-" is standard input (a project, a HEX file or a source, told by what it holds) and, for the
+// listing file, standard output with the file's own CR LF.
+TEST_F(RunProcessTest, DashIsStandardInputAndOutput) {
+  const std::string hexProject = Project("dash", {{0x0000, {0x3E, 0x2A, 0x76}}});  // mvi a,2Ah; hlt
+  WriteFileBytes(dir.Path("dash.asm"), " mvi a,17h\n hlt\n");
+  const std::pair<std::string, std::string> inputs[] = {
+      {dir.Path("dash.asm"), "17"}, {dir.Path("dash.hex"), "2A"}, {hexProject, "2A"}};
+  for (const auto& [file, a] : inputs) {
+    SCOPED_TRACE(file);
+    const auto run = RunProgram({"--json", "--seed", "1", "-", "-q"}, "", file);
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(json::parse(run.Out)["registers"]["A"], a);
+    EXPECT_EQ(run.Err, "");
+  }
+  const auto listing = RunProgram({dir.Path("dash.asm"), "--save-listing", "-"});
+  EXPECT_EQ(listing.Exit, 0) << listing.Err;
+  EXPECT_NE(listing.Out.find("\r\n"), std::string::npos);
+  EXPECT_NE(listing.Out.find("mvi"), std::string::npos);
+}
+
+// A mutated source (a Polish letter cut in half) once made --json abort on its message.
+TEST_F(RunProcessTest, ASourceThatIsNotUtf8NeverAborts) {
+  WriteFileBytes(dir.Path("cut.asm"), "start: \xFF\xFE db 1\npętla: dcr b\n jnz p\xC4\n");
+  for (const char* form : {"--json", "--listing"}) {
+    SCOPED_TRACE(form);
+    const auto run = RunProgram({dir.Path("cut.asm"), form});
+    EXPECT_EQ(run.Exit, 1) << run.Err;
+    EXPECT_EQ(run.Err, "Błędy w pliku źródłowym cut.asm\nplik nie jest tekstem UTF-8 (wiersz 1)\n");
+  }
 }
 
 TEST_F(RunProcessTest, ListingOptionsWriteWhatRunWritesAndExit0) {

@@ -11,6 +11,7 @@
 
 #include "cli/project_files.h"
 #include "cli/runner.h"
+#include "devices/port_log.h"
 #include "support/emulator_fixture.h"
 #include "text/number_text.h"
 
@@ -77,7 +78,7 @@ TEST_F(RunnerTest, JsonResultHasEveryKeyWithHexStringsAndIntegerFlags) {
   std::set<std::string> keys;
   for (const auto& [key, value] : r.items()) keys.insert(key);
   EXPECT_EQ(keys, (std::set<std::string>{"stop", "message", "steps", "cycles", "registers", "flags", "interrupts",
-                                         "messages", "ports", "calls", "memory"}));
+                                         "messages", "messages_dropped", "ports", "ports_dropped", "calls", "memory"}));
 
   EXPECT_EQ(r["stop"], "hlt");
   EXPECT_EQ(r["message"], kHltMessage);
@@ -92,7 +93,9 @@ TEST_F(RunnerTest, JsonResultHasEveryKeyWithHexStringsAndIntegerFlags) {
   EXPECT_EQ(r["interrupts"], (json{{"IE", 0}, {"M5_5", 1}, {"M6_5", 1}, {"M7_5", 1}, {"pending", json::array()},
                                    {"SOD", 0}, {"SID", 0}}));
   EXPECT_EQ(r["messages"], json(Strings{kHltMessage}));
+  EXPECT_EQ(r["messages_dropped"], 0);
   EXPECT_EQ(r["ports"], json::object());
+  EXPECT_EQ(r["ports_dropped"], json::object());
   EXPECT_EQ(r["calls"], json::array());
   EXPECT_EQ(r["memory"], json::object());
   EXPECT_EQ(run.Exit, 0);
@@ -281,13 +284,77 @@ TEST_F(RunnerTest, SourceErrorsStopTheLoad) {
   EXPECT_EQ(run.Result["message"], message);
   EXPECT_EQ(run.Result["steps"], 0);
   EXPECT_EQ(run.Result["messages"], json(Strings{message}));
-  EXPECT_EQ(run.Err, message + "\n");
+  // A terminal gets LF line ends; the result keeps the message as the window shows it.
+  const std::string onTerminal = "Błędy w pliku źródłowym zle.asm\nwiersz 2: niezdefiniowana etykieta 'nigdzie'";
+  EXPECT_EQ(run.Err, onTerminal + "\n");
 
   // Named by a project's HEX: line, and asked for its listing, the same.
   WriteFileBytes(dir.Path("zle.MEM"), "HEX:zle.asm\r\n" + kPlainMachine + "END\r\n");
   const auto listing = RunCaptured({.ProjectFile = dir.Path("zle.MEM"), .Listing = true});
   EXPECT_EQ(listing.Exit, 1);
-  EXPECT_EQ(listing.Out.rfind("stop: load\nmessage: " + message + "\n", 0), 0u) << listing.Out;
+  EXPECT_EQ(listing.Out.rfind("stop: load\nmessage: " + onTerminal + "\n", 0), 0u) << listing.Out;
+}
+
+// Whatever bytes a file or its name holds, every text of the result and of stderr is valid UTF-8.
+TEST_F(RunnerTest, MessagesAreValidUtf8WhateverTheFileHolds) {
+  WriteFileBytes(dir.Path("bin.asm"), "start: \xFF\xFE db 1\n");
+  const auto binary = RunJson({.ProjectFile = dir.Path("bin.asm")});
+  EXPECT_EQ(binary.Exit, 1);
+  EXPECT_EQ(binary.Result["message"], "Błędy w pliku źródłowym bin.asm\r\nplik nie jest tekstem UTF-8 (wiersz 1)");
+
+  // A name is bytes too: it is shown with U+FFFD in place of each invalid one.
+  const std::string badName = dir.Path("z\xB3y.asm");
+  WriteFileBytes(badName, " mvx\n");
+  for (const bool asJson : {true, false}) {
+    SCOPED_TRACE(asJson);
+    const auto run = RunCaptured({.ProjectFile = badName, .Json = asJson});
+    EXPECT_EQ(run.Exit, 1);
+    const std::string shown = "Błędy w pliku źródłowym z\xEF\xBF\xBDy.asm";
+    EXPECT_EQ(run.Err.rfind(shown + "\nwiersz 1: nieznana mnemonika 'mvx'\n", 0), 0u) << run.Err;
+    EXPECT_NE(run.Out.find(shown), std::string::npos) << run.Out;
+    if (asJson) {
+      EXPECT_EQ(json::parse(run.Out)["messages"][0], shown + "\r\nwiersz 1: nieznana mnemonika 'mvx'");
+    }
+  }
+  const auto missing = RunCaptured({.ProjectFile = dir.Path("brak\xFF.MEM")});
+  EXPECT_EQ(missing.Err, "i8085run: " + dir.Path("brak\xEF\xBF\xBD.MEM") + ": nie ma takiego pliku (ENOENT)\n");
+}
+
+// A source whose code or data lands in RAM loses it at the load: the runner says so, as the window
+// does, and says which lines; --quiet keeps the load's warnings off stderr, never its errors.
+TEST_F(RunnerTest, DataInRamIsWarnedAboutAndQuietKeepsWarningsOffStderr) {
+  WriteFileBytes(dir.Path("ram.asm"), " lda licznik\n hlt\n org 8000h\nlicznik: db 5\n");
+  const std::string warning =
+      "Ostrzeżenia w pliku źródłowym ram.asm\r\nwiersz 4: dane w pamięci RAM zostaną zastąpione losowymi bajtami "
+      "przy ładowaniu";
+  const auto run = RunJson({.ProjectFile = dir.Path("ram.asm"), .Seed = 1});
+  EXPECT_EQ(run.Exit, 0);
+  ASSERT_GE(run.Result["messages"].size(), 1u);
+  EXPECT_EQ(run.Result["messages"][0], warning);
+  EXPECT_EQ(run.Err.rfind("Ostrzeżenia w pliku źródłowym ram.asm\nwiersz 4: ", 0), 0u) << run.Err;
+  EXPECT_NE(run.Err.find("Brak obsługi przerwania typu TRAP\n"), std::string::npos) << run.Err;
+
+  const auto quiet = RunJson({.ProjectFile = dir.Path("ram.asm"), .Seed = 1, .Quiet = true});
+  EXPECT_EQ(quiet.Exit, 0);
+  EXPECT_EQ(quiet.Err, "");
+  EXPECT_EQ(quiet.Result["messages"], run.Result["messages"]);
+
+  WriteFileBytes(dir.Path("zle.asm"), " mvx\n");
+  const auto failed = RunJson({.ProjectFile = dir.Path("zle.asm"), .Quiet = true});
+  EXPECT_EQ(failed.Exit, 1);
+  EXPECT_EQ(failed.Err, "Błędy w pliku źródłowym zle.asm\nwiersz 1: nieznana mnemonika 'mvx'\n");
+}
+
+// A result that cannot be written is a failure, not a run that went well.
+TEST_F(RunnerTest, AResultThatCannotBeWrittenIsExit2) {
+  const auto project = Project({{0x0000, {0x76}}});
+  for (const bool listing : {false, true}) {
+    SCOPED_TRACE(listing);
+    std::ostringstream out, err;
+    out.setstate(std::ios::badbit);
+    EXPECT_EQ(cli::Run({.ProjectFile = project, .Listing = listing, .Json = true}, out, err), 2);
+    EXPECT_EQ(err.str().rfind("i8085run: nie można zapisać wyniku na standardowe wyjście", 0), 0u) << err.str();
+  }
 }
 
 // ---------------------------------------------------------------- ports
@@ -460,6 +527,41 @@ TEST_F(RunnerTest, CallQueueOverflowIsOneMessageAndTheQueueKeeps512Entries) {
   ASSERT_EQ(run.Result["calls"].size(), 512u);
   EXPECT_EQ(run.Result["calls"].front(), Call("0003", "0003", 0));
   EXPECT_EQ(run.Result["calls"].back(), Call("0003", "0003", 0));
+}
+
+// A program that writes a port in a loop: the port keeps its newest entries and the result says how
+// many older ones it dropped, in JSON and in plain text; with --out-pause the messages are kept
+// the same way.
+TEST_F(RunnerTest, PortLogAndMessagesKeepTheNewestEntriesAndCountTheDroppedOnes) {
+  const auto project = Project({{0x0000, {0x3C,                  // inr a
+                                          0xD3, 0x10,            // out 10h
+                                          0xC3, 0x00, 0x00}}});  // jmp 0000h
+  const std::uint64_t outs = PortOperationLog::kKeptEntries + 300;
+  const RunOptions options{.ProjectFile = project, .Steps = 3 * outs, .Seed = 1};
+  const auto run = RunJson(options);
+  EXPECT_EQ(run.Exit, 3);
+  EXPECT_EQ(run.Result["ports_dropped"], (json{{"10", 300}}));
+  const std::string log = run.Result["ports"]["10"];
+  // The n-th OUT writes n mod 256: the 301st (2Dh) is the oldest kept, the last one writes CCh.
+  EXPECT_EQ(log.substr(0, 16), "O:2D[-] O:2E[.] ");
+  EXPECT_EQ(log.substr(log.size() - 10), "O:CB O:CC ");
+  std::size_t entries = 0;
+  for (std::size_t at = log.find("O:"); at != std::string::npos; at = log.find("O:", at + 1)) ++entries;
+  EXPECT_EQ(entries, PortOperationLog::kKeptEntries);
+  EXPECT_EQ(run.Result["messages_dropped"], 0);
+  const std::string plain = RunCaptured(options).Out;
+  EXPECT_NE(plain.find("\nport 10 dropped: 300\nport 10: O:2D[-] "), std::string::npos);
+  EXPECT_EQ(plain.find("messages dropped"), std::string::npos);
+
+  RunOptions paused = options;
+  paused.Steps = 3 * 100'005;
+  paused.OutPause = true;
+  const auto messages = RunJson(paused).Result;
+  EXPECT_EQ(messages["messages_dropped"], 5);
+  ASSERT_EQ(messages["messages"].size(), 100'000u);
+  EXPECT_EQ(messages["messages"].front(), "Zapis do portu 10 bajtu 06");  // the 6th OUT
+  EXPECT_EQ(messages["messages"].back(), "Zapis do portu 10 bajtu A5");   // 100005 mod 256
+  EXPECT_NE(RunCaptured(paused).Out.find("\nmessages dropped: 5\n"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- breakpoints
@@ -656,7 +758,9 @@ TEST_F(ListingOptionTest, ListingOfASourceUsesItsLabels) {
 
 // ---------------------------------------------------------------- option texts
 
-TEST(RunnerOptionParsing, InputTextsSplitAtCommasAsTyped) {
+// Every answer is checked as the dialog would check it, before anything runs: one the dialog
+// rejected would be asked again and the next answer taken in its place.
+TEST(RunnerOptionParsing, InputTextsAreNumbersThatFitAByteInTheirOrder) {
   struct Case {
     const char* text;
     std::uint8_t port;
@@ -664,18 +768,33 @@ TEST(RunnerOptionParsing, InputTextsSplitAtCommasAsTyped) {
   };
   const Case cases[] = {
       {"00=12", 0x00, {"12"}},
-      {"1f=1Fh,,zz, 7", 0x1F, {"1Fh", "", "zz", " 7"}},
-      {"A0=", 0xA0, {""}},
+      {"1f=1Fh,0FFh,255, 7", 0x1F, {"1Fh", "0FFh", "255", "7"}},
+      {"00=38h, 45h", 0x00, {"38h", "45h"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const auto parsed = cli::ParseInputOption(c.text);
-    ASSERT_TRUE(parsed.has_value());
-    EXPECT_EQ(parsed->first, c.port);
-    EXPECT_EQ(parsed->second, c.values);
+    ASSERT_EQ(parsed.Error, "");
+    EXPECT_EQ(parsed.Port, c.port);
+    EXPECT_EQ(parsed.Values, c.values);
   }
-  for (const char* bad : {"", "0=1", "000=1", "G0=1", "0012", "=12"}) {
-    EXPECT_FALSE(cli::ParseInputOption(bad).has_value()) << bad;
+  const std::pair<const char*, const char*> bad[] = {
+      {"", "oczekiwano PP=V[,V...] (PP: port, dwie cyfry szesnastkowe)"},
+      {"0=1", "oczekiwano PP=V[,V...] (PP: port, dwie cyfry szesnastkowe)"},
+      {"G0=1", "oczekiwano PP=V[,V...] (PP: port, dwie cyfry szesnastkowe)"},
+      {"0012", "oczekiwano PP=V[,V...] (PP: port, dwie cyfry szesnastkowe)"},
+      {"00=FF,1", "'FF' nie jest liczbą (oczekiwano liczby dziesiętnej albo szesnastkowej z h, np. 38h)"},
+      {"00=1,-1", "'-1' nie jest liczbą (oczekiwano liczby dziesiętnej albo szesnastkowej z h, np. 38h)"},
+      {"00=0x10", "'0x10' nie jest liczbą (oczekiwano liczby dziesiętnej albo szesnastkowej z h, np. 38h)"},
+      {"00=1e", "'1e' nie jest liczbą (oczekiwano liczby dziesiętnej albo szesnastkowej z h, np. 38h)"},
+      {"00=1,,2", "pusta wartość na liście (oczekiwano PP=V[,V...])"},
+      {"A0=", "pusta wartość na liście (oczekiwano PP=V[,V...])"},
+      {"00=300", "'300' nie mieści się w bajcie (0..255 albo 0..0FFh)"},
+      {"00=100h", "'100h' nie mieści się w bajcie (0..255 albo 0..0FFh)"},
+  };
+  for (const auto& [text, error] : bad) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(cli::ParseInputOption(text).Error, error);
   }
 }
 

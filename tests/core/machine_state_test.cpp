@@ -64,7 +64,7 @@ TEST_F(ResetMachineTest, ClearsRegistersFlagsInterruptsAndTheRecords) {
   s.RST55Masked = s.RST65Masked = s.RST75Masked = false;
   s.IntRequest.fill(true);
   s.SIDLine = s.SODLine = true;
-  emu.PortLog[0x20] = "O:41[A] ";
+  emu.LogPortOperation(0x20, false, 0x41);
   emu.CallQueueCount = 600;
   emu.CallQueueOverflowShown = true;
   emu.DataView.Lines = {"0100  3E"};
@@ -83,7 +83,7 @@ TEST_F(ResetMachineTest, ClearsRegistersFlagsInterruptsAndTheRecords) {
   EXPECT_TRUE(s.RST55Masked && s.RST65Masked && s.RST75Masked);
   for (bool r : s.IntRequest) EXPECT_FALSE(r);
   EXPECT_TRUE(s.SIDLine && s.SODLine);  // the serial lines keep their levels
-  EXPECT_TRUE(emu.PortLog[0x20].empty());
+  EXPECT_TRUE(emu.PortLog.Empty(0x20));
   EXPECT_EQ(emu.CallQueueCount, 0);
   EXPECT_FALSE(emu.CallQueueOverflowShown);
   EXPECT_TRUE(emu.DataView.Lines.empty());

@@ -774,15 +774,17 @@ TEST_F(TransfersTest, InAndOutUseTheirOperandAsThePort) {
 
   Program({0xDB, 0x05});
   host.ExpectInput("Wczytanie danych z portu: 05h", "Wartość", "", "41h");
-  EXPECT_EQ(Step(), (std::vector<std::string>{"Input Wczytanie danych z portu: 05h | Wartość | ", "Reg A=41"}));
+  // The question comes with the line of the IN selected.
+  EXPECT_EQ(Step(), (std::vector<std::string>{"Select Listing 0", "Input Wczytanie danych z portu: 05h | Wartość | ",
+                                              "Reg A=41"}));
   EXPECT_EQ(emu.State.A, 0x41);
   EXPECT_EQ(emu.State.PC, 0x0102);
 
   emu.State.A = 0x7E;
   Program({0xD3, 0x20});
   EXPECT_TRUE(Step().empty());
-  EXPECT_EQ(emu.PortLog[0x20], "O:7E[~] ");
-  EXPECT_EQ(emu.PortLog[0x7E], "");
+  EXPECT_EQ(emu.PortLog.Text(0x20), "O:7E[~] ");
+  EXPECT_EQ(emu.PortLog.Text(0x7E), "");
   EXPECT_EQ(emu.State.A, 0x7E);
   EXPECT_EQ(emu.State.PC, 0x0102);
   EXPECT_TRUE(host.Messages.empty());

@@ -44,6 +44,14 @@ TEST_F(CycleCounterTest, EachStepAddsWhatItDid) {
         {0x0200, {0xC0,                // rnz            6
                   0xC8}}},             // rz            12
        {}, 81, 9},
+      // Taken and not-taken counts differ in number here, as in every delay loop.
+      {"a delay loop, its jump taken twice and not taken once",
+       {{0x0100, {0x31, 0x00, 0x20,    // lxi sp,2000h  10
+                  0x06, 0x03,          // mvi b,03h      7
+                  0x05,                // dcr b          4 (three times)
+                  0xC2, 0x05, 0x01,    // jnz 0105h     10, 10, 7
+                  0x76}}},             // hlt            5
+       {}, 61, 9},
       {"rst, and rstv with V clear and set",
        {{0x0008, {0xC9}},              // ret           10 (twice)
         {0x0040, {0xC9}},
@@ -156,6 +164,8 @@ TEST(CycleStatusText, GroupsThousandsAndScalesTheTime) {
       {3071, 999, "Takty: 3 071  Instrukcje: 999  Czas: 999,7 µs"},
       {3072, 1000, "Takty: 3 072  Instrukcje: 1 000  Czas: 1,000 ms"},
       {3'071'998, 123'456, "Takty: 3 071 998  Instrukcje: 123 456  Czas: 999,999 ms"},
+      // 999 999,67 µs: a millisecond text would round it up to "1 000,000 ms".
+      {3'071'999, 1, "Takty: 3 071 999  Instrukcje: 1  Czas: 1,000000 s"},
       {3'072'000, 1'000'000, "Takty: 3 072 000  Instrukcje: 1 000 000  Czas: 1,000000 s"},
       {20'000'000'000, 5, "Takty: 20 000 000 000  Instrukcje: 5  Czas: 6 510,416667 s"},
   };

@@ -375,7 +375,7 @@ TEST_F(RunControlTest, NoTickArrivesWhileAHandlerShowsADialog) {
     EXPECT_EQ(emu.State.PC, c.pc);
     EXPECT_EQ(emu.Running, c.running);
     EXPECT_EQ(host.TimerEnabled, c.running);
-    EXPECT_EQ(emu.PortLog[0x05], c.port05Log);
+    EXPECT_EQ(emu.PortLog.Text(0x05), c.port05Log);
     EXPECT_FALSE(host.Messages.empty() && host.EventsStartingWith("Input").empty() &&
                  host.EventsStartingWith("TextView").empty())
         << "the case opened no dialog";
@@ -392,7 +392,7 @@ TEST_F(RunControlTest, ResetDuringFreeRunningStopsAndResetsTheMachine) {
   emu.StepButtonClick();  // state 4 with the timer still on, so Reset is enabled
   emu.GeneralTimerTimer();
   ASSERT_EQ(emu.CallQueueCount, 1);
-  ASSERT_EQ(emu.PortLog[0x10], "O:31[1] ");
+  ASSERT_EQ(emu.PortLog.Text(0x10), "O:31[1] ");
   emu.ShowDataAt(0x3000);
 
   host.ClearRecords();
@@ -403,7 +403,7 @@ TEST_F(RunControlTest, ResetDuringFreeRunningStopsAndResetsTheMachine) {
   EXPECT_EQ(emu.State.SP, 0x0000);
   EXPECT_EQ(emu.State.A, 0x00);
   EXPECT_EQ(emu.CallQueueCount, 0);
-  EXPECT_EQ(emu.PortLog[0x10], "");
+  EXPECT_EQ(emu.PortLog.Text(0x10), "");
   EXPECT_TRUE(emu.DataView.Lines.empty());
   EXPECT_TRUE(emu.StackView.Lines.empty());
   EXPECT_EQ(emu.Listing.Selected, 0);  // the line of 0000h
@@ -519,8 +519,8 @@ TEST_F(RunControlTest, PortsAnsweredInDecimalAndHexAndTheSumSentOut) {
   for (int i = 0; i < 5; ++i) emu.StepOnce(true);
   EXPECT_EQ(emu.State.A, 0x80);
   EXPECT_EQ(emu.State.PC, 0x0108);
-  EXPECT_EQ(emu.PortLog[0x05], "I:64[d] I:1C ");
-  EXPECT_EQ(emu.PortLog[0x12], "O:80 ");
+  EXPECT_EQ(emu.PortLog.Text(0x05), "I:64[d] I:1C ");
+  EXPECT_EQ(emu.PortLog.Text(0x12), "O:80 ");
   EXPECT_TRUE(host.Messages.empty());
   EXPECT_EQ(emu.UiState, UiStepping);
 }

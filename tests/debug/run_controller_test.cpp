@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -169,7 +170,7 @@ TEST_F(RunControllerTest, CancelledInDialogEndsTheRunAfterItsStep) {
   EXPECT_EQ(slice.Steps, 3u);
   EXPECT_EQ(emu.State.A, 0xFF);
   EXPECT_EQ(emu.State.PC, 0x0102);
-  EXPECT_EQ(emu.PortLog[5], "I:07 I:FF ");
+  EXPECT_EQ(emu.PortLog.Text(5), "I:07 I:FF ");
   EXPECT_FALSE(run.Active());
   EXPECT_EQ(emu.UiState, UiStopped);
 
@@ -179,6 +180,53 @@ TEST_F(RunControllerTest, CancelledInDialogEndsTheRunAfterItsStep) {
   run.Tick();  // in, cancelled
   EXPECT_TRUE(emu.Running);
   EXPECT_EQ(emu.UiState, UiRunning);
+}
+
+// With "Pause na In/OUT " ticked, a loop of OUTs at full speed shows its message again the moment it
+// is closed, and the message blocks Zatrzymaj: Escape or the close button ends the run behind that
+// OUT, OK goes on. Every kind of run ends so; free running by the timer keeps asking.
+TEST_F(RunControllerTest, DismissedOutMessageEndsTheRunAfterItsStep) {
+  PlaceCode(0x0100, {0xD3, 0x10,          // out 10h
+                     0x04,                // inr b
+                     0xC3, 0x00, 0x01});  // jmp 0100h
+  struct Case {
+    const char* name;
+    std::function<bool()> start;
+  };
+  const Case cases[] = {
+      {"full speed", [&] { return run.StartFullSpeed(); }},
+      {"run to cursor", [&] { return run.RunToCursor(0x0200); }},
+  };
+  host.InOutPause = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    emu.State.PC = 0x0100;
+    emu.State.A = 0x08;
+    emu.State.B = 0;
+    emu.PortLog.Clear();
+    host.ClearRecords();
+    host.MessageAnswers = {MessageAnswer::Ok, MessageAnswer::Dismissed};
+    ASSERT_TRUE(c.start());
+    const SliceResult slice = run.RunSlice(100);
+    EXPECT_EQ(slice.Stop, RunStop::Stopped);
+    EXPECT_EQ(slice.Steps, 4u);
+    EXPECT_EQ(host.Messages, Strings(2, "Zapis do portu 10 bajtu 08"));
+    EXPECT_EQ(emu.State.PC, 0x0102);  // the OUT completed
+    EXPECT_EQ(emu.State.B, 1);
+    EXPECT_EQ(emu.PortLog.Text(0x10), "O:08 O:08 ");
+    EXPECT_FALSE(run.Active());
+    EXPECT_FALSE(emu.Running);
+    EXPECT_EQ(emu.UiState, UiStopped);
+  }
+
+  run.Run();
+  host.MessageAnswers = {MessageAnswer::Dismissed};
+  run.Tick();  // inr b
+  run.Tick();  // jmp
+  run.Tick();  // out, dismissed
+  EXPECT_TRUE(emu.Running);
+  EXPECT_EQ(emu.UiState, UiRunning);
+  EXPECT_EQ(emu.State.PC, 0x0102);
 }
 
 TEST_F(RunControllerTest, RunHandsAFastRunOverToTheTimer) {
@@ -205,6 +253,19 @@ TEST_F(RunControllerTest, RunForStopsAtTheStopOrWhenItsTimeIsUp) {
   EXPECT_EQ(untilStop.Stop, RunStop::ErrorStop);
   EXPECT_EQ(untilStop.Steps, 513u);
 
+  // Far more steps than one look at the clock covers: every one of them is counted.
+  PlaceCode(0x0300, {0x01, 0x00, 0x10,    // lxi b,1000h
+                     0x0B,                // 0303 dcx b
+                     0x78,                // mov a,b
+                     0xB1,                // ora c
+                     0xC2, 0x03, 0x03,    // jnz 0303h
+                     0x76});              // hlt
+  emu.State.PC = 0x0300;
+  ASSERT_TRUE(run.StartFullSpeed());
+  const SliceResult longRun = run.RunFor(std::chrono::seconds(10));
+  EXPECT_EQ(longRun.Stop, RunStop::ErrorStop);
+  EXPECT_EQ(longRun.Steps, 1u + 4u * 0x1000 + 1u);
+
   PlaceCode(0x0200, {0xC3, 0x00, 0x02});  // jmp 0200h, forever
   emu.State.PC = 0x0200;
   ASSERT_TRUE(run.StartFullSpeed());
@@ -212,6 +273,27 @@ TEST_F(RunControllerTest, RunForStopsAtTheStopOrWhenItsTimeIsUp) {
   EXPECT_EQ(timeUp.Stop, RunStop::Running);
   EXPECT_GT(timeUp.Steps, 0u);
   EXPECT_TRUE(run.Active());
+}
+
+// A window shows the run each time a RunFor returns. The loop's period, two steps (and 512 for B),
+// divides any whole number of the chunks the run is made of: a run that ended only at the end of a
+// chunk would show B and PC frozen, however long it ran.
+TEST_F(RunControllerTest, RunForEndsOnTimeAtWhateverStepTheRunHasReached) {
+  PlaceCode(0x0100, {0x04,                // inr b
+                     0xC3, 0x00, 0x01});  // jmp 0100h
+  emu.State.PC = 0x0100;
+  emu.State.B = 0;
+  ASSERT_TRUE(run.StartFullSpeed());
+  std::set<std::uint8_t> shownB;
+  std::uint64_t steps = 0;
+  for (int look = 0; look < 50 && shownB.size() < 3; ++look) {
+    const SliceResult slice = run.RunFor(std::chrono::milliseconds(2));
+    ASSERT_EQ(slice.Stop, RunStop::Running);
+    steps += slice.Steps;
+    shownB.insert(emu.State.B);
+    EXPECT_EQ(emu.State.B, static_cast<std::uint8_t>((steps + 1) / 2));
+  }
+  EXPECT_EQ(shownB.size(), 3u);
 }
 
 TEST_F(RunControllerTest, CommandsActOnlyWhereRunIsEnabled) {
@@ -248,7 +330,7 @@ TEST_F(RunControllerTest, StateInWordsFollowsTheButtonsAndTheRun) {
   };
   const Case cases[] = {
       {"no project", [&] { emu.SetUiState(UiNoProject); }, "Brak projektu", false},
-      {"project open", [&] { emu.SetUiState(UiProjectOpen); }, "Projekt otwarty", false},
+      {"project open", [&] { emu.SetUiState(UiProjectOpen); }, "Projekt otwarty, program nie załadowany", false},
       {"loaded", [&] { emu.SetUiState(UiStopped); }, "Zatrzymany", true},
       {"stepping", [&] { run.Step(); }, "Praca krokowa", true},
       {"running by the timer", [&] { run.Run(); }, "Praca ciągła", true},

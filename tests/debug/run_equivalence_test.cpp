@@ -117,7 +117,7 @@ void ExpectSameWholeState(const Machine& timer, const Machine& fast) {
     }
   }
   EXPECT_EQ(callQueue(a), callQueue(b));
-  EXPECT_EQ(a.PortLog, b.PortLog);
+  EXPECT_TRUE(a.PortLog == b.PortLog);
   EXPECT_TRUE(a.Listing.Lines == b.Listing.Lines);
   EXPECT_EQ(views(a), views(b));
   EXPECT_EQ(timer.host.Messages, fast.host.Messages);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/emulator_fixture.h"
+#include "text/number_text.h"
 
 namespace i8085::testing {
 namespace {
@@ -27,8 +28,8 @@ class PortsTest : public EmulatorTest {
   }
 
   bool LogIsEmpty() const {
-    for (const auto& entry : emu.PortLog) {
-      if (!entry.empty()) return false;
+    for (int port = 0; port < 256; ++port) {
+      if (!emu.PortLog.Empty(static_cast<std::uint8_t>(port))) return false;
     }
     return true;
   }
@@ -41,7 +42,7 @@ TEST_F(PortsTest, InInstructionAsksForTheByteAndLogsIt) {
   emu.StepOnce(true);
   EXPECT_EQ(emu.State.A, 0x41);
   EXPECT_EQ(emu.State.PC, 0x0102);
-  EXPECT_EQ(emu.PortLog[0x41], "I:41[A] ");
+  EXPECT_EQ(emu.PortLog.Text(0x41), "I:41[A] ");
   EXPECT_EQ(host.EventsStartingWith("Reg A"), std::vector<std::string>{"Reg A=41"});
   EXPECT_TRUE(host.Messages.empty());
   EXPECT_EQ(emu.UiState, UiStepping);
@@ -97,7 +98,7 @@ TEST_P(PortInputDialogTest, AnswerGivesTheByteAndRejectedTextsAreAskedAgain) {
   EXPECT_EQ(host.Messages, c.messages);
   EXPECT_TRUE(host.AllAnswered());
   // Rejected answers are not logged; only the one value delivered is.
-  EXPECT_EQ(emu.PortLog[0x0A], c.logged);
+  EXPECT_EQ(emu.PortLog.Text(0x0A), c.logged);
   // An answered question is no failure of the step.
   EXPECT_EQ(emu.UiState, UiStepping);
 }
@@ -158,16 +159,59 @@ TEST_F(PortsTest, OutLogsAndShowsTheByteOnlyWhenThePauseBoxIsTicked) {
   emu.StepOnce(true);
   emu.StepOnce(true);
   EXPECT_TRUE(host.Messages.empty());
-  EXPECT_EQ(emu.PortLog[0x21], "O:41[A] ");
+  EXPECT_EQ(emu.PortLog.Text(0x21), "O:41[A] ");
 
   host.InOutPause = true;
   emu.StepOnce(true);
   emu.StepOnce(true);
   EXPECT_EQ(host.Messages, std::vector<std::string>{"Zapis do portu 4F bajtu 0D"});
-  EXPECT_EQ(emu.PortLog[0x4F], "O:0D ");
+  EXPECT_EQ(emu.PortLog.Text(0x4F), "O:0D ");
   EXPECT_EQ(emu.State.PC, 0x0108);
   // The message is no error stop.
   EXPECT_EQ(emu.UiState, UiStepping);
+}
+
+// While the IN question or the OUT message is open, the listing selects the line of the
+// instruction that is asking; after the step it selects the next instruction as always.
+TEST_F(PortsTest, PortDialogsShowTheLineOfTheAskingInstruction) {
+  PlaceCode(0x0100, {0x00,                // nop
+                     0xDB, 0x05,          // 0101 in 05h
+                     0xD3, 0x21,          // 0103 out 21h
+                     0x00});              // 0105 nop
+  auto lineOf = [&](std::uint16_t address) {
+    const std::string text = HexWordText(address);
+    for (std::size_t i = 0; i < emu.Listing.Lines.size(); ++i) {
+      if (emu.Listing.Lines[i].compare(0, 4, text) == 0) return static_cast<int>(i);
+    }
+    return -2;
+  };
+  host.InOutPause = true;
+  int selectedWhileAsking = -1;
+  std::string shownWhileAsking;
+  auto look = [&] {
+    selectedWhileAsking = emu.Listing.Selected;
+    const auto selections = host.EventsStartingWith("Select Listing");
+    shownWhileAsking = selections.empty() ? "" : selections.back();
+  };
+  struct Case {
+    const char* name;
+    std::uint16_t at, next;
+  };
+  for (const Case c : {Case{"in", 0x0101, 0x0103}, Case{"out", 0x0103, 0x0105}}) {
+    SCOPED_TRACE(c.name);
+    emu.State.PC = c.at;
+    host.ClearRecords();
+    if (c.at == 0x0101) {
+      host.ExpectInput("Wczytanie danych z portu: 05h", "Wartość", "", "7", look);
+    } else {
+      host.DuringModal = look;
+    }
+    emu.StepOnce(true);
+    host.DuringModal = nullptr;
+    EXPECT_EQ(selectedWhileAsking, lineOf(c.at));
+    EXPECT_EQ(shownWhileAsking, "Select Listing " + std::to_string(lineOf(c.at)));
+    EXPECT_EQ(emu.Listing.Selected, lineOf(c.next));
+  }
 }
 
 TEST_F(PortsTest, PauseMessageHoldsFreeRunningWithoutEndingIt) {
@@ -183,14 +227,14 @@ TEST_F(PortsTest, PauseMessageHoldsFreeRunningWithoutEndingIt) {
   EXPECT_EQ(host.Messages, std::vector<std::string>{"Zapis do portu 2A bajtu 7F"});
   EXPECT_TRUE(emu.Running);
   EXPECT_EQ(emu.UiState, UiRunning);
-  EXPECT_EQ(emu.PortLog[0x2A], "O:7F ");
+  EXPECT_EQ(emu.PortLog.Text(0x2A), "O:7F ");
 }
 
 TEST_F(PortsTest, DirectOutputWithoutPauseShowsNothing) {
   emu.PortOutput(0x40, 0x20);
   emu.PortOutput(0x40, 0x80);
   EXPECT_TRUE(host.Messages.empty());
-  EXPECT_EQ(emu.PortLog[0x40], "O:20[ ] O:80 ");
+  EXPECT_EQ(emu.PortLog.Text(0x40), "O:20[ ] O:80 ");
 }
 
 TEST_F(PortsTest, LogEntryShowsPrintableValuesWithTheirCharacter) {
@@ -206,9 +250,9 @@ TEST_F(PortsTest, LogEntryShowsPrintableValuesWithTheirCharacter) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
-    emu.PortLog[0x33].clear();
+    emu.PortLog.Clear();
     emu.LogPortOperation(0x33, c.isInput, c.value);
-    EXPECT_EQ(emu.PortLog[0x33], c.entry);
+    EXPECT_EQ(emu.PortLog.Text(0x33), c.entry);
   }
 }
 
@@ -217,9 +261,9 @@ TEST_F(PortsTest, EntriesAppendInOrderToTheirOwnPortOnly) {
   emu.LogPortOperation(0x07, false, 0x0A);
   emu.LogPortOperation(0x08, false, 0x32);
   emu.LogPortOperation(0x07, true, 0x7A);
-  EXPECT_EQ(emu.PortLog[0x07], "I:31[1] O:0A I:7A[z] ");
-  EXPECT_EQ(emu.PortLog[0x08], "O:32[2] ");
-  EXPECT_EQ(emu.PortLog[0x06], "");
+  EXPECT_EQ(emu.PortLog.Text(0x07), "I:31[1] O:0A I:7A[z] ");
+  EXPECT_EQ(emu.PortLog.Text(0x08), "O:32[2] ");
+  EXPECT_EQ(emu.PortLog.Text(0x06), "");
 }
 
 TEST_F(PortsTest, ViewListsEveryUsedPortInOrderAndEmptiesAfterwards) {
@@ -249,6 +293,22 @@ TEST_F(PortsTest, ViewCoversTheFirstAndLastPort) {
   emu.ViewPortOperationsMenuItemClick();
   EXPECT_EQ(shown, (std::vector<std::string>{"Operacje na portach", "", "Port 00:", "I:02 ", "Port FF:", "O:01 ",
                                              ""}));
+}
+
+// A port whose oldest entries were dropped says how many, above the entries it kept.
+TEST_F(PortsTest, ViewSaysHowManyOlderEntriesAPortDropped) {
+  for (std::size_t i = 0; i < PortOperationLog::kKeptEntries + 12; ++i) emu.PortOutput(0x21, 0x80);
+  emu.PortOutput(0x21, 0x41);
+  emu.PortOutput(0x22, 0x0D);
+  std::vector<std::string> shown;
+  host.ExpectTextView([&](const std::vector<std::string>& lines) { shown = lines; });
+  emu.ViewPortOperationsMenuItemClick();
+  ASSERT_EQ(shown.size(), 8u);
+  EXPECT_EQ(shown[2], "Port 21:");
+  EXPECT_EQ(shown[3], "Pominięte starsze operacje: 13");
+  EXPECT_EQ(shown[4].size(), 5 * PortOperationLog::kKeptEntries + 3);  // "O:80 " each, "O:41[A] " last
+  EXPECT_EQ(shown[4].substr(shown[4].size() - 13), "O:80 O:41[A] ");
+  EXPECT_EQ((std::vector<std::string>(shown.begin() + 5, shown.end())), (std::vector<std::string>{"Port 22:", "O:0D ", ""}));
 }
 
 TEST_F(PortsTest, ViewOfAnEmptyLogAndAfterReset) {

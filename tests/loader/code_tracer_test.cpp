@@ -467,6 +467,7 @@ TEST_F(ProgramLoadTest, AWarningComesBeforeTheListingIsFilledAndTheMachineReset)
   EXPECT_NE(std::find(warning, ev.end(), "Reg PC=0000"), ev.end());
 }
 
+// The failure of Ładuj leaves the project open with nothing to run.
 TEST_F(ProgramLoadTest, AnUnreadableFileResetsEveryCellAndKeepsEverythingElse) {
   Support(InterruptSource::TRAP);
   emu.Project.RomCount = 1;
@@ -502,12 +503,12 @@ TEST_F(ProgramLoadTest, AnUnreadableFileResetsEveryCellAndKeepsEverythingElse) {
   EXPECT_EQ(host.RequestButtons, buttons);
   EXPECT_EQ(emu.State.PC, 0x0024);  // not reset
   EXPECT_EQ(emu.State.A, 0x77);
-  EXPECT_EQ(emu.UiState, UiStopped);
-
-  // No address has memory now, so a step finds the program lost.
-  host.ClearRecords();
-  emu.StepInstruction(false);
-  EXPECT_EQ(host.Messages, std::vector<std::string>{"Program się chyba zgubił."});
+  EXPECT_EQ(host.MessageFiles, std::vector<std::string>{dir.Path("absent.hex")});
+  // No address has memory now: the run buttons are off until a load succeeds.
+  EXPECT_EQ(emu.UiState, UiProjectOpen);
+  EXPECT_FALSE(host.Buttons.at(ButtonId::Step));
+  EXPECT_FALSE(host.Buttons.at(ButtonId::Run));
+  EXPECT_TRUE(host.Buttons.at(ButtonId::OpenHex));
 }
 
 TEST_F(ProgramLoadTest, AFirstLoadThatFailsLeavesNoProgramLoaded) {

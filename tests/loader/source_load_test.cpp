@@ -85,8 +85,47 @@ TEST_F(SourceLoadTest, PlacesAndTracesAsTheHexOfTheSameSource) {
   }
   EXPECT_EQ(Lines(emu.Listing.Lines), Lines(hex.Listing.Lines));
   EXPECT_EQ(emu.Listing.Lines[1], "0002  C31000        jmp L0010");
-  EXPECT_EQ(host.Messages, hexHost.Messages);
-  EXPECT_EQ(host.Messages, Lines{"Brak obsługi przerwania typu RTS 5.5"});
+  // The source's word in RAM is lost at the load, and the source says so; a HEX file cannot.
+  EXPECT_EQ(hexHost.Messages, Lines{"Brak obsługi przerwania typu RTS 5.5"});
+  EXPECT_EQ(host.Messages, (Lines{"Ostrzeżenia w pliku źródłowym program.asm\r\nwiersz 14: dane w pamięci RAM "
+                                  "zostaną zastąpione losowymi bajtami przy ładowaniu",
+                                  "Brak obsługi przerwania typu RTS 5.5"}));
+}
+
+// Code or data a source places in RAM is replaced by random bytes at the load: one message before
+// the other load warnings names every such line (a line once, however many bytes it places), with
+// the start address the chip would never reach. ROM over RAM keeps its bytes: no warning there.
+TEST_F(SourceLoadTest, DataInRamAndAStartElsewhereAreWarnedAboutAtTheLoad) {
+  SetStandardRanges(emu.Project);  // ROM 0000h-0FFFh, RAM 1000h-FFFFh
+  emu.Project.RomCount = 2;
+  emu.Project.RomRanges[1] = {0x2000, 0x20FF};  // over the RAM
+  const std::string source =
+      "        org 0\n"              // 1
+      "        lda licznik\n"        // 2
+      "        hlt\n"                // 3
+      "        org 0FFEh\n"          // 4
+      "graniczne: db 1, 2, 3\n"      // 5: its last byte in RAM
+      "        org 1001h\n"          // 6
+      "licznik: db 0\n"              // 7
+      "bufor:  ds 16\n"              // 8: reserves, places nothing
+      "        dw 1, 2, 3\n"         // 9
+      "        org 2000h\n"          // 10
+      "stale:  db 1, 2, 3\n"         // 11: ROM over RAM
+      "        org 3000h\n"          // 12
+      "kod:    nop\n"                // 13: code in RAM too
+      "        end kod\n";           // 14
+  LoadSourceProgram(source);
+  ASSERT_TRUE(emu.ProgramLoaded);
+  const std::string lost = ": dane w pamięci RAM zostaną zastąpione losowymi bajtami przy ładowaniu";
+  EXPECT_EQ(host.Messages, Lines{"Ostrzeżenia w pliku źródłowym program.asm\r\nwiersz 5" + lost + "\r\nwiersz 7" +
+                                 lost + "\r\nwiersz 9" + lost + "\r\nwiersz 13" + lost +
+                                 "\r\nwiersz 14: adres startowy 3000h: po resecie procesor zaczyna od 0000h, więc "
+                                 "program potrzebuje tam skoku (org 0, jmp kod)"});
+  EXPECT_EQ(emu.Memory[0x2000].Value, 0x01);  // ROM kept it
+
+  host.ClearRecords();
+  LoadSourceProgram("        org 0\n        hlt\n        db 1\n");
+  EXPECT_EQ(host.Messages, Lines{});
 }
 
 // A source that does not assemble loads nothing: the state is that of a HEX file that cannot be
@@ -253,8 +292,8 @@ TEST_F(SourceLoadTest, BreakpointsOutliveALoadThatFailed) {
   EXPECT_EQ(Breakpoints(), (std::vector<std::uint16_t>{0x0004}));
 }
 
-// The same file is the same whatever the spelling of its path; another file with the same text
-// is another program, and a HEX program keeps its rule: a load clears every breakpoint.
+// The same file is the same whatever the spelling of its path; another file with the same text,
+// whatever its name, is another program, and a HEX program keeps its rule: a load clears every breakpoint.
 TEST_F(SourceLoadTest, OnlyTheSameSourceFileKeepsBreakpoints) {
   LoadSourceProgram(kBefore);
   const std::filesystem::path path = emu.Project.HexFileName;
@@ -264,6 +303,12 @@ TEST_F(SourceLoadTest, OnlyTheSameSourceFileKeepsBreakpoints) {
   EXPECT_EQ(Breakpoints(), (std::vector<std::uint16_t>{0x0004}));
 
   LoadSourceProgram(kBefore, "copy.asm");
+  EXPECT_TRUE(Breakpoints().empty());
+  // A file of the same name in another folder is another file too.
+  ToggleBreakpoint(0x0004);
+  TempDir other;
+  WriteFileBytes(other.Path("copy.asm"), kBefore);
+  emu.LoadProgram(other.Path("copy.asm"));
   EXPECT_TRUE(Breakpoints().empty());
 
   ToggleBreakpoint(0x0004);

@@ -92,6 +92,7 @@ TEST_F(OpenProgramTest, UnreadableProgramChangesNothingAndABrokenSourceKeepsItsP
   emu.ApplicationPropertiesDropFiles({dir.Path("brak.asm")});
   ASSERT_EQ(host.Messages.size(), 1u);
   EXPECT_EQ(host.Messages[0].rfind("Error: ENOENT\r\n", 0), 0u) << host.Messages[0];
+  EXPECT_EQ(host.MessageFiles, Lines{dir.Path("brak.asm")});
   EXPECT_EQ(emu.UiState, UiNoProject);
   EXPECT_EQ(emu.ProjectFileName, "");
   EXPECT_TRUE(emu.ProjectList.Lines.empty());
@@ -101,7 +102,7 @@ TEST_F(OpenProgramTest, UnreadableProgramChangesNothingAndABrokenSourceKeepsItsP
   emu.ApplicationPropertiesDropFiles({dir.Path("zle.asm")});
   EXPECT_EQ(host.Messages, Lines{"Błędy w pliku źródłowym zle.asm\r\nwiersz 1: nieznana mnemonika 'mvx'"});
   EXPECT_EQ(emu.ProjectFileName, dir.Path("zle.MEM"));
-  EXPECT_EQ(emu.UiState, UiStopped);
+  EXPECT_EQ(emu.UiState, UiProjectOpen);
   EXPECT_FALSE(emu.ProgramLoaded);
 
   host.ClearRecords();
@@ -127,6 +128,112 @@ TEST_F(OpenProgramTest, DropOverUnsavedChangesAsksFirst) {
   emu.ApplicationPropertiesDropFiles({dir.Path("inny.hex")});
   EXPECT_EQ(emu.ProjectFileName, dir.Path("inny.MEM"));
   EXPECT_EQ(emu.Listing.Lines, Lines{"0000  76     L0000: hlt"});
+}
+
+// The user's own machine for a program may be described beside it: opening the program alone
+// offers that project, and the default machine never replaces it unasked.
+TEST_F(OpenProgramTest, AProjectBesideTheProgramIsOfferedAndNotReplacedUnasked) {
+  const std::string mine = "HEX:suma.asm\r\nROM:0000:0FFF\r\nRAM:1000:1FFF\r\nIN:00:00\r\nEND\r\n";
+  WriteFileBytes(dir.Path("suma.asm"), kSum);
+  WriteFileBytes(dir.Path("suma.MEM"), mine);
+  const std::string caption = "Czy potwierdzasz operację?";
+  const std::string offer = "Obok pliku suma.asm jest projekt suma.MEM. Otworzyć ten projekt?";
+
+  // Yes: the project opens as the open dialog opens a project, and is its own file to save.
+  host.ExpectYesNo(caption, offer, true);
+  emu.ApplicationPropertiesDropFiles({dir.Path("suma.asm")});
+  EXPECT_EQ(emu.ProjectFileName, dir.Path("suma.MEM"));
+  EXPECT_EQ(emu.ProjectList.Lines, (Lines{"HEX:suma.asm", "ROM.1: od 0000 do 0FFF", "RAM.1: od 1000 do 1FFF",
+                                          "Porty wejścia:", "INP.1: od 00 do 00"}));
+  EXPECT_EQ(emu.UiState, UiProjectOpen);
+  EXPECT_FALSE(emu.ProjectChanged);
+  emu.SaveProjectButtonClick();  // an unexpected question would fail the test
+  EXPECT_EQ(ReadFileBytes(dir.Path("suma.MEM")), mine);
+
+  // No: the default machine, whose saving asks before the file is replaced; No writes nothing.
+  emu.CloseProjectButtonClick();
+  host.ExpectYesNo(caption, offer, false);
+  emu.ApplicationPropertiesDropFiles({dir.Path("suma.asm")});
+  EXPECT_EQ(emu.ProjectFileName, dir.Path("suma.MEM"));
+  EXPECT_EQ(emu.Project.RomRanges[0].To, 0x7FFF);
+  EXPECT_TRUE(emu.ProgramLoaded);
+  const std::string replace = "Plik suma.MEM już istnieje. Zastąpić?";
+  host.ExpectYesNo(caption, replace, false);
+  emu.SaveProjectButtonClick();
+  EXPECT_EQ(ReadFileBytes(dir.Path("suma.MEM")), mine);
+  EXPECT_TRUE(emu.ProjectChanged);
+  host.ExpectYesNo(caption, replace, true);
+  emu.SaveProjectButtonClick();
+  EXPECT_EQ(ReadFileBytes(dir.Path("suma.MEM")), "HEX:suma.asm\r\n" + kDefaultProjectFile);
+  EXPECT_FALSE(emu.ProjectChanged);
+  EXPECT_TRUE(host.AllAnswered());
+}
+
+// However a project is opened over another (a drop, the recent list, the command line), it starts
+// as the open dialog's project does after a close: no listing or memory windows, the machine
+// reset, nothing loaded, the step counts begun again.
+TEST_F(OpenProgramTest, OpeningOverAnOpenProjectLeavesNothingOfIt) {
+  WriteFileBytes(dir.Path("a.hex"), HexRecords(0x0000, {0x3E, 0x07, 0x31, 0x00, 0x90, 0xC5, 0x76}) +
+                                        ":00000001FF\r\n");
+  WriteFileBytes(dir.Path("a.MEM"), "HEX:a.hex\r\nROM:0000:0FFF\r\nRAM:8000:FFFF\r\nEND\r\n");
+  WriteFileBytes(dir.Path("b.MEM"), "HEX:b.hex\r\nROM:0000:00FF\r\nEND\r\n");
+  emu.ApplicationPropertiesDropFiles({dir.Path("a.MEM")});
+  emu.OpenHexButtonClick();
+  for (int i = 0; i < 3; ++i) emu.StepButtonClick();
+  ASSERT_EQ(emu.State.A, 0x07);
+  ASSERT_FALSE(emu.StackView.Lines.empty());
+  const auto resets = emu.ResetCount;
+
+  emu.ApplicationPropertiesDropFiles({dir.Path("b.MEM")});
+  EXPECT_EQ(emu.ProjectFileName, dir.Path("b.MEM"));
+  EXPECT_EQ(emu.UiState, UiProjectOpen);
+  EXPECT_FALSE(emu.ProgramLoaded);
+  EXPECT_TRUE(emu.Listing.Lines.empty());
+  EXPECT_TRUE(emu.DataView.Lines.empty());
+  EXPECT_TRUE(emu.StackView.Lines.empty());
+  EXPECT_EQ(emu.State.PC, 0x0000);
+  EXPECT_EQ(emu.State.A, 0x00);
+  EXPECT_GT(emu.ResetCount, resets);
+  EXPECT_FALSE(host.Buttons[ButtonId::Step]);
+  EXPECT_EQ(emu.ProjectList.Lines, (Lines{"HEX:b.hex", "ROM.1: od 0000 do 00FF"}));
+}
+
+// A load that fails leaves the project open with the run buttons off, whatever made it fail; the
+// message about a file that cannot be read names the file in its caption.
+TEST_F(OpenProgramTest, AFailedLoadLeavesTheProjectOpenWithNothingToRun) {
+  const struct {
+    const char* Name;
+    const char* Program;  // nullptr: the file is missing
+    const char* Message;  // its start
+  } kCases[] = {
+      {"zle.asm", "        mvx a,b\r\n", "Błędy w pliku źródłowym zle.asm\r\nwiersz 1: "},
+      {"daleko.asm", "        org 0FFFFh\r\n        lxi h,0\r\n", "Błędy w pliku źródłowym daleko.asm\r\nwiersz 2: "},
+      {"brak.hex", nullptr, "Error: ENOENT\r\n"},
+      {"brak.asm", nullptr, "Error: ENOENT\r\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Name);
+    WriteFileBytes(dir.Path("dobry.hex"), HexRecords(0x0000, {0x76}) + ":00000001FF\r\n");
+    WriteFileBytes(dir.Path("p.MEM"), std::string("HEX:dobry.hex\r\nROM:0000:0FFF\r\nEND\r\n"));
+    emu.ApplicationPropertiesDropFiles({dir.Path("p.MEM")});
+    emu.OpenHexButtonClick();
+    ASSERT_TRUE(emu.ProgramLoaded);
+    ASSERT_EQ(emu.UiState, UiStopped);
+
+    if (c.Program) WriteFileBytes(dir.Path(c.Name), c.Program);
+    emu.Project.HexFileName = c.Name;
+    host.ClearRecords();
+    emu.OpenHexButtonClick();
+    ASSERT_EQ(host.Messages.size(), 1u);
+    EXPECT_EQ(host.Messages[0].rfind(c.Message, 0), 0u) << host.Messages[0];
+    EXPECT_EQ(host.MessageFiles, c.Program ? Lines{} : Lines{dir.Path(c.Name)});
+    EXPECT_EQ(emu.UiState, UiProjectOpen);
+    for (ButtonId button : {ButtonId::Reset, ButtonId::Step, ButtonId::Run, ButtonId::Pause}) {
+      EXPECT_FALSE(host.Buttons[button]);
+    }
+    EXPECT_TRUE(host.Buttons[ButtonId::OpenHex]);
+    emu.CloseProjectButtonClick();
+  }
 }
 
 }  // namespace

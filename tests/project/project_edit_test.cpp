@@ -190,6 +190,36 @@ TEST_F(CreateProjectTest, AsksEachQuestionAndOpensTheNewProject) {
   EXPECT_TRUE(emu.IsWritable(0x9001));
 }
 
+// A new project is named without looking at the disk: a file of that name there is asked about
+// before it is replaced; once saved, the file is the project's own.
+TEST_F(CreateProjectTest, SavingOverAnExistingFileAsksFirst) {
+  TempDir dir;
+  const std::string existing = "HEX:inny.hex\r\nEND\r\n";
+  WriteFileBytes(dir.Path("demo.MEM"), existing);
+  Creation answers;
+  answers.Name = dir.Path("demo");
+  ExpectCreationQuestions(answers);
+  emu.CreateProjectButtonClick();
+  ASSERT_EQ(emu.ProjectFileName, dir.Path("demo.MEM"));
+
+  const std::string question = "Plik demo.MEM już istnieje. Zastąpić?";
+  host.ExpectYesNo("Czy potwierdzasz operację?", question, false);
+  emu.SaveProjectButtonClick();
+  EXPECT_EQ(ReadFileBytes(dir.Path("demo.MEM")), existing);
+  EXPECT_TRUE(emu.ProjectChanged);
+
+  host.ExpectYesNo("Czy potwierdzasz operację?", question, true);
+  emu.SaveProjectButtonClick();
+  EXPECT_EQ(ReadFileBytes(dir.Path("demo.MEM")), "HEX:demo.hex\r\nROM:0000:7FFF\r\nRAM:8000:FFFF\r\nEND\r\n");
+  EXPECT_FALSE(emu.ProjectChanged);
+  ExpectAddQuestions(ElementKind::InputPort, "00h", "0Fh");
+  emu.AddObjectButtonClick();
+  ASSERT_TRUE(emu.ProjectChanged);
+  emu.SaveProjectButtonClick();  // no question: an unexpected one fails the test
+  EXPECT_FALSE(emu.ProjectChanged);
+  EXPECT_TRUE(host.AllAnswered());
+}
+
 TEST_F(CreateProjectTest, ProjectFileNameIsTheNameBeforeItsFirstFullStop) {
   const struct {
     const char* Typed;
@@ -757,7 +787,8 @@ TEST_F(ProjectEditTest, OpenCancelledChangesNothing) {
   emu.OpenProjectButtonClick();
   EXPECT_EQ(emu.ProjectFileName, "kept.MEM");
   EXPECT_EQ(emu.UiState, UiNoProject);
-  EXPECT_EQ(host.Events, Lines{"OpenFile Projekt (*.mem);;Źródło (*.asm *.a85 *.s);;Program (*.hex)"});
+  EXPECT_EQ(host.Events, Lines{"OpenFile Wszystkie obsługiwane (*.mem *.asm *.a85 *.s *.hex);;Projekt (*.mem);;"
+                               "Źródło (*.asm *.a85 *.s);;Program (*.hex);;Wszystkie pliki (*)"});
 }
 
 TEST_F(ProjectEditTest, SaveWritesTheEditedProject) {

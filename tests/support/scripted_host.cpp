@@ -123,10 +123,19 @@ void ScriptedHost::Terminate() {
   Events.push_back("Terminate");
 }
 
-void ScriptedHost::ShowMessage(const std::string& text) {
+MessageAnswer ScriptedHost::ShowMessage(const std::string& text) {
   ModalOpens();
   Messages.push_back(text);
   Events.push_back("Msg " + text);
+  if (MessageAnswers.empty()) return MessageAnswer::Ok;
+  const MessageAnswer answer = MessageAnswers.front();
+  MessageAnswers.pop_front();
+  return answer;
+}
+
+void ScriptedHost::ShowFileMessage(const std::string& path, const std::string& text) {
+  ShowMessage(text);
+  MessageFiles.push_back(path);
 }
 
 bool ScriptedHost::AskYesNo(const std::string& caption, const std::string& question) {

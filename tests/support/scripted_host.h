@@ -41,12 +41,15 @@ class ScriptedHost : public Host {
   // ---- what was recorded
   std::vector<std::string> Events;    // every notification and modal interaction, in order
   std::vector<std::string> Messages;  // the texts of the message boxes
+  std::vector<std::string> MessageFiles;  // the paths in the captions of the messages about a file
   std::map<ButtonId, bool> Buttons;
   std::map<InterruptSource, bool> RequestButtons;
   std::optional<bool> TimerEnabled;
   std::optional<bool> EditsReadOnly;
   bool Terminated = false;
   bool InOutPause = false;
+  // How the next message boxes are closed, in order; OK once it runs out.
+  std::deque<MessageAnswer> MessageAnswers;
   // Runs as each modal interaction opens, as the event loop of a real modal dialog would run
   // whatever arrives meanwhile (e.g. a tick of the run timer).
   std::function<void()> DuringModal;
@@ -57,6 +60,7 @@ class ScriptedHost : public Host {
   void ClearRecords() {
     Events.clear();
     Messages.clear();
+    MessageFiles.clear();
   }
   // The events that start with the prefix, e.g. "Reg " or "Msg ".
   std::vector<std::string> EventsStartingWith(const std::string& prefix) const;
@@ -74,7 +78,8 @@ class ScriptedHost : public Host {
   void SetTimerEnabled(bool enabled) override;
   void Terminate() override;
   bool InOutPauseChecked() override { return InOutPause; }
-  void ShowMessage(const std::string& text) override;
+  MessageAnswer ShowMessage(const std::string& text) override;
+  void ShowFileMessage(const std::string& path, const std::string& text) override;
   bool AskYesNo(const std::string& caption, const std::string& question) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& text) override;
   std::optional<ElementKind> AskElementKind() override;
@@ -106,8 +111,9 @@ class ScriptedHost : public Host {
 };
 
 // The filters the open dialog offers.
-inline const std::vector<std::string> kOpenDialogFilters = {"Projekt (*.mem)", "Źródło (*.asm *.a85 *.s)",
-                                                            "Program (*.hex)"};
+inline const std::vector<std::string> kOpenDialogFilters = {
+    "Wszystkie obsługiwane (*.mem *.asm *.a85 *.s *.hex)", "Projekt (*.mem)", "Źródło (*.asm *.a85 *.s)",
+    "Program (*.hex)", "Wszystkie pliki (*)"};
 
 const char* ListName(ListId list);
 const char* RegName(Reg reg);

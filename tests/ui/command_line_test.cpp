@@ -64,6 +64,11 @@ TEST(EmuCommandLine, OneFileMayBeNamed) {
       {{"i8085emu", "--", "-dash.MEM"}, {"-dash.MEM"}, ""},
       {{"i8085emu", "--bogus"}, {}, "nieznana opcja --bogus (opcje opisuje i8085emu --help)"},
       {{"i8085emu", "a.MEM", "b.MEM"}, {"a.MEM"}, "można otworzyć tylko jeden plik: b.MEM"},
+      // Qt's own options are left for QApplication, with their values.
+      {{"i8085emu", "-platform", "offscreen", "p.MEM"}, {"p.MEM"}, ""},
+      {{"i8085emu", "--style=fusion", "-reverse", "-geometry", "800x600", "p.MEM"}, {"p.MEM"}, ""},
+      {{"i8085emu", "p.MEM", "-stylesheet", "a.qss"}, {"p.MEM"}, ""},
+      {{"i8085emu", "-platformx", "p.MEM"}, {}, "nieznana opcja -platformx (opcje opisuje i8085emu --help)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());

@@ -5,12 +5,20 @@
 
 #include <QInputDialog>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSet>
+#include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "asm/assembler.h"
+#include "debug/cycle_counter.h"
 #include "modal_helpers.h"
 #include "text/number_text.h"
 #include "ui/main_frame.h"
@@ -33,14 +41,16 @@ class MainFrameTest : public ::testing::Test {
   }
 
   // Assembles the source into a HEX file and writes a project of the usual machine for it: ROM
-  // 0000h..7FFFh, RAM 8000h..FFFFh, input ports 00h..0Fh. Returns the project's path.
+  // 0000h..7FFFh, RAM 8000h..FFFFh, input ports 00h..0Fh, output ports 10h..1Fh. Returns the
+  // project's path.
   std::string WriteProject(const std::string& name, const std::string& source) {
     const AssemblyResult program = Assemble(source, name + ".asm");
     EXPECT_TRUE(program.Ok()) << (program.Ok() ? "" : program.Errors.front().Message());
     const std::string dir = temp.path().toStdString();
     std::ofstream(dir + "/" + name + ".hex") << IntelHex(program.Bytes);
     const std::string project = dir + "/" + name + ".MEM";
-    std::ofstream(project) << "HEX:" << name << ".hex\r\nROM:0000:7FFF\r\nRAM:8000:FFFF\r\nIN:00:0F\r\nEND\r\n";
+    std::ofstream(project) << "HEX:" << name << ".hex\r\nROM:0000:7FFF\r\nRAM:8000:FFFF\r\nIN:00:0F\r\nOUT:10:1F\r\n"
+                        << "END\r\n";
     return project;
   }
   // Opens the project as a drop does and loads its program with Ctrl+L.
@@ -72,6 +82,13 @@ class MainFrameTest : public ::testing::Test {
     Key(Qt::Key_F9, Qt::ShiftModifier);
     WaitUntilStopped();
     return message;
+  }
+  // The listing line that starts with the address, -1 for none.
+  int ListingLine(std::uint16_t address) {
+    for (std::size_t i = 0; i < emu.Listing.Lines.size(); ++i) {
+      if (emu.Listing.Lines[i].compare(0, 4, HexWordText(address)) == 0) return static_cast<int>(i);
+    }
+    return -1;
   }
   std::uint16_t Address(const AssemblyResult& program, const std::string& label) {
     for (const AssemblySymbol& symbol : program.Symbols) {
@@ -137,7 +154,7 @@ TEST_F(MainFrameTest, TheMenusHoldTheirItemsWithTheirKeys) {
   }
   QStringList zooms;
   for (QAction* zoom : frame.findChild<QMenu*>("ZoomMenu")->actions()) zooms << zoom->text();
-  EXPECT_EQ(zooms, (QStringList{"100 %", "125 %", "150 %", "200 %"}));
+  EXPECT_EQ(zooms, (QStringList{"Dopasuj do ekranu", "100 %", "125 %", "150 %", "200 %"}));
 }
 
 // Each item is enabled exactly where its button, or the handler behind it, acts.
@@ -399,6 +416,92 @@ TEST_F(MainFrameTest, ThePauseKeyStopsAFullSpeedRunAtTheNextTurnOfTheEventLoop) 
   EXPECT_FALSE(emu.Running);
 }
 
+// The refreshes show the run as it is at each of them: a loop whose period divides any count of
+// steps a slice is made of still shows its register moving.
+TEST_F(MainFrameTest, EachRefreshShowsTheRunAsItIsThen) {
+  Load("loop: inr b\n"
+       "      jmp loop\n");
+  Key(Qt::Key_F9, Qt::ShiftModifier);
+  QSet<QString> shownB;
+  for (int wait = 0; wait < 100 && shownB.size() < 3; ++wait) {
+    QTest::qWait(10);
+    shownB.insert(panel.EditOf(Reg::B)->text());
+  }
+  EXPECT_TRUE(Driving());
+  EXPECT_EQ(shownB.size(), 3);
+  Key(Qt::Key_Pause);
+  EXPECT_FALSE(Driving());
+}
+
+// A dialog that no step opened (Info) pauses a full-speed run only while it is open.
+TEST_F(MainFrameTest, AFullSpeedRunGoesOnAfterADialogOutsideAStep) {
+  Load("loop: inr a\n"
+       "      jmp loop\n");
+  Key(Qt::Key_F9, Qt::ShiftModifier);
+  QTest::qWait(50);
+  ASSERT_TRUE(Driving());
+  QString text;
+  CloseNextMessage(&text);
+  QTest::mouseClick(panel.InfoButton, Qt::LeftButton);
+  ASSERT_TRUE(text.startsWith("Emulator procesora I8085"));
+  const std::uint64_t steps = panel.Controller().Cycles().Instructions();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return panel.Controller().Cycles().Instructions() > steps; }, 2000));
+  EXPECT_TRUE(Driving());
+  Key(Qt::Key_Pause);
+}
+
+// With "Pause na In/OUT " ticked a loop of OUTs shows its message again the moment it is closed,
+// and the message keeps Zatrzymaj out of reach: OK goes on, Escape or the close button ends the
+// run behind that OUT. Meanwhile the listing selects the OUT.
+TEST_F(MainFrameTest, EscapeOrClosingAnOutMessageEndsAFullSpeedRun) {
+  Load("        mvi a,8\n"
+       "loop:   out 10h\n"  // 0002h
+       "        inr b\n"
+       "        jmp loop\n");
+  panel.InOutPauseCheckBox->setChecked(true);
+  struct Way {
+    const char* name;
+    std::function<void(QMessageBox*)> leave;
+  };
+  const Way ways[] = {
+      {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }},
+      {"close button", [](QMessageBox* box) { box->close(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    Key(Qt::Key_F2, Qt::ControlModifier);  // Reset
+    QStringList texts;
+    QList<int> selected;
+    QTimer answerer;  // answers every message of this run
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      texts << box->text();
+      selected << panel.List(ListId::Listing)->currentIndex().row();
+      int shownButtons = 0;
+      for (QAbstractButton* button : box->buttons()) shownButtons += button->isVisible();
+      EXPECT_EQ(shownButtons, 1);  // OK alone
+      if (texts.size() == 2) {
+        way.leave(box);
+        return;
+      }
+      if (texts.size() > 2) panel.Controller().Stop();  // it went on: end it the only other way
+      box->button(QMessageBox::Ok)->click();
+    });
+    answerer.start();
+    Key(Qt::Key_F9, Qt::ShiftModifier);
+    WaitUntilStopped();
+    answerer.stop();
+    EXPECT_EQ(texts, QStringList(2, "Zapis do portu 10 bajtu 08"));
+    EXPECT_EQ(selected, QList<int>(2, ListingLine(0x0002)));
+    EXPECT_EQ(emu.State.PC, 0x0004);  // behind the OUT
+    EXPECT_EQ(emu.State.B, 1);
+    EXPECT_EQ(emu.UiState, UiStopped);
+    EXPECT_EQ(panel.List(ListId::Listing)->currentIndex().row(), ListingLine(0x0004));
+  }
+}
+
 TEST_F(MainFrameTest, ClosingTheWindowEndsAFullSpeedRun) {
   Load("loop: jmp loop\n");
   Key(Qt::Key_F9, Qt::ShiftModifier);
@@ -419,10 +522,12 @@ TEST_F(MainFrameTest, AnInAtFullSpeedWaitsForItsAnswer) {
        "        mov b,a\n"
        "        hlt\n");
   QString shownPc, message;
+  int shownLine = -1;
   OnNextModal([&](QWidget* w) {
     auto* dialog = qobject_cast<QInputDialog*>(w);
     ASSERT_NE(dialog, nullptr);
     shownPc = panel.EditOf(Reg::PC)->text();
+    shownLine = panel.List(ListId::Listing)->currentIndex().row();
     QTest::qWait(60);
     dialog->setTextValue("41h");
     CloseNextMessage(&message);
@@ -432,6 +537,7 @@ TEST_F(MainFrameTest, AnInAtFullSpeedWaitsForItsAnswer) {
   WaitUntilStopped();
   EXPECT_EQ(message, "Wykonanie instrukcji HLT");
   EXPECT_EQ(shownPc, "0006");
+  EXPECT_EQ(shownLine, ListingLine(0x0006));
   EXPECT_EQ(emu.State.B, 0x41);
 }
 
@@ -457,6 +563,8 @@ TEST_F(MainFrameTest, ADoubleClickOnTheDataWindowChangesTheByte) {
 
 TEST_F(MainFrameTest, ZoomScalesTheWholeWindowAndIsRemembered) {
   QPushButton* step = panel.ButtonOf(ButtonId::Step);
+  const QSize elementTypeSize = elementType.size();
+  const QRect ramRadio = elementType.RAMRadioButton->geometry();
   const int indicator = QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth);
   const QSize frameSize = frame.size();
   const int menuHeight = frame.menuBar()->height();
@@ -467,8 +575,9 @@ TEST_F(MainFrameTest, ZoomScalesTheWholeWindowAndIsRemembered) {
   EXPECT_EQ(panel.CarryFlagCheckBox->geometry(), QRect(594, 464, 70, 38));
   EXPECT_EQ(panel.EditOf(Reg::PC)->font().pixelSize(), 32);
   EXPECT_EQ(step->font().pixelSize(), 22);
-  EXPECT_EQ(elementType.size(), QSize(400, 400));
-  EXPECT_EQ(elementType.RAMRadioButton->geometry(), QRect(12, 36, 336, 48));
+  EXPECT_EQ(elementType.size(), 2 * elementTypeSize);
+  EXPECT_EQ(elementType.RAMRadioButton->geometry(),
+            QRect(2 * ramRadio.x(), 2 * ramRadio.y(), 2 * ramRadio.width(), 2 * ramRadio.height()));
   EXPECT_EQ(QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth), 2 * indicator);
   QCoreApplication::processEvents();
   EXPECT_EQ(frame.width(), 2 * frameSize.width());
@@ -480,13 +589,140 @@ TEST_F(MainFrameTest, ZoomScalesTheWholeWindowAndIsRemembered) {
     EXPECT_EQ(again.Zoom(), 200);
     EXPECT_EQ(again.Panel().ButtonOf(ButtonId::Step)->geometry(), QRect(1024, 16, 150, 50));
   }
+  // Fonts are rounded down, so a caption that fitted at 100 % still fits: 11 px gives 13 px at
+  // 125 % (13.75) and 16 px at 150 % (16.5); the 16 px register font 20 px and 24 px.
   frame.Action("Zoom125Action")->trigger();
   EXPECT_EQ(step->geometry(), QRect(640, 10, 94, 31));
+  EXPECT_EQ(step->font().pixelSize(), 13);
+  EXPECT_EQ(panel.EditOf(Reg::PC)->font().pixelSize(), 20);
+  frame.Action("Zoom150Action")->trigger();
+  EXPECT_EQ(step->font().pixelSize(), 16);
+  EXPECT_EQ(panel.EditOf(Reg::PC)->font().pixelSize(), 24);
   frame.Action("Zoom100Action")->trigger();
   EXPECT_EQ(step->geometry(), QRect(512, 8, 75, 25));
   EXPECT_EQ(panel.size(), QSize(1040, 450));
   EXPECT_EQ(QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth), indicator);
   EXPECT_EQ(UserSettings(temp.filePath("settings.ini")).ZoomPercent(), 100);
+}
+
+// Every key a menu item answers to is in Pomoc → Skróty klawiszowe, with the item it stands for,
+// and so are the menus' letters and the keys of the controls.
+TEST_F(MainFrameTest, TheShortcutsListNamesEveryKey) {
+  frame.Action("ShortcutsAction")->trigger();
+  QDialog* dialog = frame.Shortcuts();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->windowTitle(), "Skróty klawiszowe");
+  auto* table = dialog->findChild<QTableWidget*>("ShortcutsTable");
+  ASSERT_NE(table, nullptr);
+  QStringList rows;
+  for (int row = 0; row < table->rowCount(); ++row) rows << table->item(row, 0)->text() + " = " + table->item(row, 1)->text();
+  int items = 0;
+  for (QAction* action : frame.findChildren<QAction*>()) {
+    if (action->shortcuts().isEmpty()) continue;
+    ++items;
+    QStringList keys;
+    for (const QKeySequence& key : action->shortcuts()) keys << key.toString(QKeySequence::NativeText);
+    const QString caption = action->text().section('\t', 0, 0).remove(QStringLiteral("…"));
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const QString& row) {
+      return row.startsWith(keys.join(", ") + " = ") && row.endsWith(" → " + caption);
+    })) << caption.toStdString();
+  }
+  EXPECT_GE(items, 12);
+  for (const char* row : {"F4 = Program → Uruchom do kursora", "Ctrl+O = Plik → Otwórz projekt",
+                          "Alt+P = Otwiera menu Plik", "Alt+C = Otwiera menu Pomoc",
+                          "Enter = Pole rejestru: zapisuje wpisaną wartość"}) {
+    EXPECT_TRUE(rows.contains(QString::fromUtf8(row))) << row;
+  }
+  dialog->close();
+}
+
+QScreen* ScreenNamed(const QString& name) {
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen->name() == name) return screen;
+  }
+  return nullptr;
+}
+
+QStringList OfferedZooms(const MainFrame& frame) {
+  QStringList shown;
+  for (QAction* item : frame.findChild<QMenu*>("ZoomMenu")->actions()) {
+    if (item->isVisible()) shown << item->text();
+  }
+  return shown;
+}
+
+// Shows the frame on the screen, as a start there does.
+void ShowOn(MainFrame& frame, QScreen* screen) {
+  frame.setScreen(screen);
+  frame.move(screen->geometry().topLeft() + QPoint(20, 20));
+  frame.show();
+  QCoreApplication::processEvents();
+}
+
+// Whether the widget lies wholly inside the screen's available area.
+bool InSight(QWidget* widget, QScreen* screen) {
+  return screen->availableGeometry().contains(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+}
+
+// On a 1920 × 1080 projector 200 % reaches past the screen: the menu offers the levels that fit
+// and "Dopasuj do ekranu", the largest zoom that fits. On a screen too small even for 100 % the
+// first start fits the window to it.
+TEST(ZoomToTheScreenTest, OnlyLevelsThatFitAreOfferedAndTheFitFillsTheScreen) {
+  QScreen* projector = ScreenNamed("projector");
+  QScreen* netbook = ScreenNamed("netbook");
+  if (projector == nullptr || netbook == nullptr) GTEST_SKIP() << "needs the test's virtual screens (offscreen)";
+  QTemporaryDir temp;
+  {
+    UserSettings settings(temp.filePath("projector.ini"));
+    MainFrame frame(settings);
+    ShowOn(frame, projector);
+    EXPECT_EQ(frame.Zoom(), 100);
+    EXPECT_EQ(OfferedZooms(frame), (QStringList{"Dopasuj do ekranu", "100 %", "125 %", "150 %"}));
+    frame.Action("ZoomFitAction")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame.Action("ZoomFitAction")->isChecked());
+    EXPECT_GT(frame.ZoomFactor(), 1.5);
+    EXPECT_LT(frame.ZoomFactor(), 2.0);
+    const QRect area = projector->availableGeometry();
+    const QRect outer = frame.frameGeometry();
+    EXPECT_TRUE(area.contains(outer)) << outer.width() << "x" << outer.height();
+    // The largest that fits: a percent more would not (the panel alone grows 10 px across, 4 px down).
+    EXPECT_TRUE(area.width() - outer.width() < 11 || area.height() - outer.height() < 5)
+        << outer.width() << "x" << outer.height();
+    EXPECT_TRUE(InSight(frame.Panel().ExitButton, projector));
+    EXPECT_TRUE(InSight(frame.Panel().List(ListId::Listing), projector));
+    EXPECT_TRUE(InSight(frame.CyclesStatus(), projector));
+    EXPECT_EQ(UserSettings(temp.filePath("projector.ini")).ZoomPercent(), UserSettings::kFitToScreen);
+    frame.SetZoom(100);
+  }
+  {
+    // 200 % saved at a large monitor: on the projector the fit stands in for it, and 200 % stays
+    // saved for the monitor.
+    UserSettings settings(temp.filePath("monitor.ini"));
+    settings.SetZoomPercent(200);
+    MainFrame frame(settings);
+    ShowOn(frame, projector);
+    EXPECT_EQ(frame.Zoom(), UserSettings::kFitToScreen);
+    EXPECT_LT(frame.ZoomFactor(), 2.0);
+    EXPECT_TRUE(projector->availableGeometry().contains(frame.frameGeometry()));
+    EXPECT_EQ(settings.ZoomPercent(), 200);
+    frame.SetZoom(100);
+  }
+  {
+    UserSettings settings(temp.filePath("netbook.ini"));
+    MainFrame frame(settings);
+    ShowOn(frame, netbook);
+    EXPECT_EQ(frame.Zoom(), UserSettings::kFitToScreen);
+    EXPECT_LT(frame.ZoomFactor(), 1.0);
+    EXPECT_GE(frame.ZoomFactor(), 0.5);
+    EXPECT_TRUE(netbook->availableGeometry().contains(frame.frameGeometry()));
+    EXPECT_TRUE(InSight(frame.Panel().ExitButton, netbook));
+    EXPECT_TRUE(InSight(frame.CyclesStatus(), netbook));
+    EXPECT_EQ(OfferedZooms(frame), QStringList{"Dopasuj do ekranu"});
+    EXPECT_FALSE(settings.ZoomPercent().has_value());  // the first start's choice, not the user's
+    frame.SetZoom(100);
+  }
 }
 
 TEST_F(MainFrameTest, TheRecentListKeepsTheLastEightProjects) {
@@ -514,16 +750,78 @@ TEST_F(MainFrameTest, TheRecentListKeepsTheLastEightProjects) {
   EXPECT_EQ(QFileInfo(QString::fromStdString(emu.ProjectFileName)).fileName(), "p6.MEM");
   EXPECT_EQ(shown(frame.RecentMenu()).mid(0, 3), (QStringList{"p6.MEM", "p8.MEM", "p7.MEM"}));
 
-  // One that has gone says so and leaves the list.
+  // One that has gone says so, naming it, and leaves the list.
   std::filesystem::remove(projects[5]);
-  QString message;
-  CloseNextMessage(&message);
+  QString message, title;
+  CloseNextMessage(&message, &title);
   frame.RecentMenu()->actions().at(3)->trigger();
   QCoreApplication::processEvents();
-  EXPECT_FALSE(message.isEmpty());
+  EXPECT_TRUE(message.startsWith("Error: ENOENT\n")) << message.toStdString();
+  EXPECT_EQ(title, QFileInfo(QString::fromStdString(projects[5])).absoluteFilePath());
   EXPECT_EQ(QFileInfo(QString::fromStdString(emu.ProjectFileName)).fileName(), "p6.MEM");
   EXPECT_EQ(shown(frame.RecentMenu()).size(), 7);
   EXPECT_FALSE(shown(frame.RecentMenu()).contains("p5.MEM"));
+}
+
+// A settings file may hold more than the list keeps (written by hand, or by another version): the
+// eight most recent are shown, and the next project noted leaves eight in the file.
+TEST_F(MainFrameTest, ASettingsFileWithNineProjectsShowsTheFirstEight) {
+  QStringList nine;
+  for (int i = 0; i < 9; ++i) nine << temp.filePath(QString("s%1.MEM").arg(i));
+  {
+    QSettings file(temp.filePath("nine.ini"), QSettings::IniFormat);
+    file.setValue("recentProjects", nine);
+  }
+  UserSettings nineSettings(temp.filePath("nine.ini"));
+  EXPECT_EQ(nineSettings.RecentProjects(), nine.mid(0, 8));
+  MainFrame shown(nineSettings);
+  ASSERT_EQ(shown.RecentMenu()->actions().size(), 8);
+  EXPECT_TRUE(shown.RecentMenu()->actions().back()->text().endsWith("s7.MEM"));
+
+  nineSettings.AddRecentProject(temp.filePath("new.MEM"));
+  const QStringList kept = QSettings(temp.filePath("nine.ini"), QSettings::IniFormat).value("recentProjects").toStringList();
+  EXPECT_EQ(kept, QStringList{temp.filePath("new.MEM")} + nine.mid(0, 7));
+}
+
+// Reopened after a close, a project comes first in the list again, even when something else came
+// first meanwhile (another window of the program sharing the settings).
+TEST_F(MainFrameTest, AProjectReopenedAfterACloseComesFirstAgain) {
+  const std::string first = WriteProject("first", "hlt\n");
+  emu.ApplicationPropertiesDropFiles({first});
+  QCoreApplication::processEvents();
+  frame.Panel().ButtonOf(ButtonId::CloseProject)->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.ProjectStatus()->text(), "");
+  settings.AddRecentProject(QString::fromStdString(WriteProject("other", "hlt\n")));
+
+  emu.ApplicationPropertiesDropFiles({first});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.ProjectStatus()->text(), "first.MEM");
+  EXPECT_EQ(QFileInfo(settings.RecentProjects().front()).fileName(), "first.MEM");
+  EXPECT_TRUE(frame.RecentMenu()->actions().front()->text().endsWith("first.MEM"));
+}
+
+// Opening from the recent list while a program runs step by step: nothing of it stays on screen.
+TEST_F(MainFrameTest, ARecentProjectOpensWithNothingOfThePreviousOne) {
+  const std::string other = WriteProject("other", "hlt\n");
+  emu.ApplicationPropertiesDropFiles({other});
+  QCoreApplication::processEvents();
+  Load("        mvi a,42h\n        lxi sp,9000h\n        push psw\n        hlt\n");
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_F7);
+  ASSERT_EQ(panel.EditOf(Reg::A)->text(), "42");
+  ASSERT_NE(frame.CyclesStatus()->text().toStdString(), CycleStatusText(0, 0));
+
+  QAction* item = frame.RecentMenu()->actions().at(1);
+  ASSERT_TRUE(item->text().endsWith("other.MEM"));
+  item->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.ProjectStatus()->text(), "other.MEM");
+  EXPECT_EQ(frame.StateStatus()->text(), "Projekt otwarty, program nie załadowany");
+  EXPECT_EQ(panel.List(ListId::Listing)->model()->rowCount(), 0);
+  EXPECT_EQ(panel.List(ListId::StackView)->model()->rowCount(), 0);
+  EXPECT_EQ(panel.EditOf(Reg::A)->text(), "00");
+  EXPECT_EQ(panel.EditOf(Reg::PC)->text(), "0000");
+  EXPECT_EQ(frame.CyclesStatus()->text().toStdString(), CycleStatusText(0, 0));
 }
 
 }  // namespace

@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +22,7 @@
 #include "modal_helpers.h"
 #include "ui/dialog_look.h"
 #include "ui/main_window.h"
+#include "ui/open_file_dialog.h"
 
 namespace i8085::ui {
 namespace {
@@ -287,7 +292,60 @@ TEST_F(MainWindowTest, TheElementKindDialogRemembersTheLastChoice) {
   });
   EXPECT_EQ(form.AskElementKind(), std::nullopt);
   EXPECT_EQ(elementType.windowTitle(), "Określ typ elementu");
-  EXPECT_EQ(elementType.size(), QSize(200, 200));
+  EXPECT_EQ(elementType.height(), 200);
+}
+
+// Both dialogs are answered by their own buttons: a title bar with no buttons asked for (openbox
+// draws none on a toolbar), the caption whole, Enter for OK, and the keyboard at the first box at
+// every opening, so that the same keys tick the same source each time.
+TEST_F(MainWindowTest, TheTwoDialogsShowTheirCaptionsTakeEnterAndStartAtTheFirstBox) {
+  for (QDialog* dialog : std::initializer_list<QDialog*>{&elementType, &interruptConfig}) {
+    SCOPED_TRACE(dialog->objectName().toStdString());
+    EXPECT_GE(dialog->width(), CaptionWidth(dialog->windowTitle(), 1));
+    // The toolbar type only under openbox: other window managers honour the window flags.
+    const QVariant type = dialog->windowHandle() ? dialog->windowHandle()->property("_q_xcb_wm_window_type") : QVariant();
+    EXPECT_EQ(type.isValid() && type.toInt() == 0x08, WindowManagerIsOpenbox());
+  }
+  // The controls keep their places relative to each other when the dialog is widened.
+  EXPECT_EQ(interruptConfig.AcceptButton->x() - interruptConfig.CheckBoxes[0]->x(), 176 - 54);
+  EXPECT_EQ(elementType.ExitButton->x() - elementType.SelectButton->x(), 112 - 16);
+
+  auto press = [](QWidget* dialog, std::initializer_list<Qt::Key> keys) {
+    dialog->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    for (Qt::Key key : keys) QTest::keyClick(QApplication::focusWidget(), key);
+  };
+  std::vector<QWidget*> startedAt;
+  std::vector<std::vector<int>> ticked;
+  for (int opening = 0; opening < 2; ++opening) {
+    std::array<bool, kInterruptSourceCount> available{};
+    OnNextModal([&](QWidget* w) {
+      startedAt.push_back(w->focusWidget());
+      press(w, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return});
+    });
+    EXPECT_TRUE(form.AskInterruptConfig(available));
+    ticked.emplace_back();
+    for (int i = 0; i < kInterruptSourceCount; ++i) {
+      if (available[static_cast<std::size_t>(i)]) ticked.back().push_back(i);
+    }
+  }
+  EXPECT_EQ(startedAt, (std::vector<QWidget*>{interruptConfig.CheckBoxes[0], interruptConfig.CheckBoxes[0]}));
+  EXPECT_EQ(ticked, (std::vector<std::vector<int>>{{2}, {2}}));  // RST 2 both times
+
+  // The element kind dialog starts at the chosen kind, and Enter chooses it.
+  elementType.ROMRadioButton->setChecked(true);
+  startedAt.clear();
+  for (int opening = 0; opening < 2; ++opening) {
+    OnNextModal([&](QWidget* w) {
+      startedAt.push_back(w->focusWidget());
+      press(w, {Qt::Key_Tab, Qt::Key_Tab});
+      elementType.close();
+    });
+    form.AskElementKind();
+  }
+  EXPECT_EQ(startedAt, (std::vector<QWidget*>{elementType.ROMRadioButton, elementType.ROMRadioButton}));
+  OnNextModal([&](QWidget* w) { press(w, {Qt::Key_Return}); });
+  EXPECT_EQ(form.AskElementKind(), ElementKind::Rom);
 }
 
 TEST_F(MainWindowTest, TheInterruptDialogIsTickedFromAndReadBackIntoTheProject) {
@@ -323,6 +381,40 @@ TEST_F(MainWindowTest, TheTextViewShowsTheLinesAndEmptiesAfterwards) {
 }
 
 // Qt's own Polish translation is loaded as the program loads it, so standard buttons read Polish.
+// The open dialog offers every kind it opens together first, and shows sizes and dates in Polish
+// whatever the system's locale.
+TEST_F(MainWindowTest, TheOpenDialogOffersEveryKindAtOnceAndSpeaksPolish) {
+  QStringList filters;
+  bool polishDetails = false;
+  OnNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    filters = dialog->nameFilters();
+    polishDetails = qobject_cast<PolishFileDetails*>(dialog->proxyModel()) != nullptr;
+    dialog->reject();
+  });
+  form.Emu().OpenProjectButtonClick();
+  EXPECT_EQ(filters, (QStringList{"Wszystkie obsługiwane (*.mem *.asm *.a85 *.s *.hex)", "Projekt (*.mem)",
+                                  "Źródło (*.asm *.a85 *.s)", "Program (*.hex)", "Wszystkie pliki (*)"}));
+  EXPECT_TRUE(polishDetails);
+  EXPECT_EQ(form.Emu().UiState, UiNoProject);
+
+  QTemporaryDir dir;
+  std::ofstream(dir.filePath("p.MEM").toStdString()) << std::string(512, 'x');
+  QFileSystemModel files;
+  PolishFileDetails details;
+  details.setSourceModel(&files);
+  const QModelIndex folder = files.setRootPath(dir.path());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return files.rowCount(folder) == 1; }, 5000));
+  const QModelIndex file = details.mapFromSource(files.index(0, 0, folder));
+  const QString size = details.index(file.row(), 1, file.parent()).data().toString();
+  EXPECT_EQ(size, QLocale(QLocale::Polish).formattedDataSize(512));
+  EXPECT_FALSE(size.contains("byte")) << size.toStdString();
+  const QString date = details.index(file.row(), 3, file.parent()).data().toString();
+  EXPECT_EQ(date, QLocale(QLocale::Polish).toString(QFileInfo(dir.filePath("p.MEM")).lastModified(), QLocale::ShortFormat));
+  EXPECT_EQ(details.index(file.row(), 0, file.parent()).data().toString(), "p.MEM");
+}
+
 TEST_F(MainWindowTest, TheStandardButtonsSpeakPolish) {
   QStringList yesNo;
   OnNextModal([&yesNo](QWidget* w) {
@@ -355,6 +447,9 @@ struct DialogCase {
 
 const DialogCase kDialogs[] = {
     {"message box", [](TI8085EmulForm& f, const std::string&, const std::string& text) { f.ShowMessage(text); }},
+    // About a file: captioned with the file's path.
+    {"file message box",
+     [](TI8085EmulForm& f, const std::string& path, const std::string& text) { f.ShowFileMessage(path, text); }},
     {"Yes/No box",
      [](TI8085EmulForm& f, const std::string& caption, const std::string& text) { f.AskYesNo(caption, text); }},
     {"input dialog",
@@ -401,7 +496,7 @@ TEST_F(MainWindowTest, EveryDialogIsWideEnoughForItsCaption) {
       });
       dialog.open(form, caption, "Wartość");
       // A plain message box is captioned with the program's name.
-      const QString expected = dialog.name == std::string("message box") ? form.windowTitle() : caption;
+      const QString expected = dialog.name == std::string("message box") ? form.windowTitle() : QString(caption);
       EXPECT_EQ(title, expected);
       EXPECT_GE(width, CaptionWidth(expected));
       // Room for at least the caption in a bold 12-pixel font and three title-bar buttons.
@@ -648,24 +743,81 @@ TEST_F(LoadedWindowTest, TheProjectListsSelectionIsTheOneItShows) {
   }
 }
 
-// The listing keeps showing where PC is while its popup menu is used.
-TEST_F(LoadedWindowTest, ARightClickOpensTheMenuWithoutMovingTheSelection) {
+// The listing keeps showing where PC is while its menu is used; the menu's own two commands act
+// on the line that was right-clicked.
+TEST_F(LoadedWindowTest, TheListingsMenuActsOnTheLineClickedWithoutMovingTheSelection) {
   DropProject();
   form.ButtonOf(ButtonId::OpenHex)->click();
+  auto& emu = form.Emu();
   QListView* listing = form.List(ListId::Listing);
-  ASSERT_EQ(form.Emu().Listing.Selected, 0);
-  const QPoint line2 = listing->visualRect(listing->model()->index(2, 0)).center();
-  QTest::mousePress(listing->viewport(), Qt::RightButton, {}, line2);
-  QTest::mouseMove(listing->viewport(), line2 + QPoint(0, 20));
-  QTest::mouseRelease(listing->viewport(), Qt::RightButton, {}, line2 + QPoint(0, 20));
-  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, line2, listing->viewport()->mapToGlobal(line2));
+  QMenu* menu = form.ListingMenu();
+  ASSERT_EQ(emu.Listing.Selected, 0);
+  ASSERT_EQ(listing->model()->index(2, 0).data().toString().left(4), "0102");
+  auto openOnLine = [&](int row) {
+    const QPoint at = listing->visualRect(listing->model()->index(row, 0)).center();
+    QTest::mousePress(listing->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseMove(listing->viewport(), at + QPoint(0, 20));
+    QTest::mouseRelease(listing->viewport(), Qt::RightButton, {}, at + QPoint(0, 20));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, listing->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(listing->viewport(), &menuEvent);
+    EXPECT_TRUE(menu->isVisible());
+  };
+  auto selectionStays = [&] {
+    EXPECT_EQ(emu.Listing.Selected, 0);
+    EXPECT_EQ(listing->currentIndex().row(), 0);
+    ASSERT_EQ(listing->selectionModel()->selectedIndexes().size(), 1);
+    EXPECT_EQ(listing->selectionModel()->selectedIndexes().front().row(), 0);
+  };
+
+  openOnLine(2);
+  QStringList captions;
+  for (QAction* action : menu->actions()) {
+    if (!action->isSeparator()) captions << action->text();
+  }
+  QStringList popup;
+  for (QAction* action : form.PopupMenu()->actions()) popup << action->text();
+  EXPECT_EQ(captions, QStringList({"Przełącz punkt zatrzymania", "Uruchom do kursora"}) + popup);
+  ASSERT_TRUE(menu->actions().at(0)->isEnabled());
+  menu->actions().at(0)->trigger();
+  menu->close();
+  EXPECT_TRUE(emu.Memory[0x0102].BreakPoint);
+  EXPECT_EQ(listing->model()->index(2, 0).data().toString().mid(5, 1), "*");
+  selectionStays();
+
+  openOnLine(2);
+  menu->actions().at(0)->trigger();
+  menu->close();
+  EXPECT_FALSE(emu.Memory[0x0102].BreakPoint);
+  EXPECT_EQ(listing->model()->index(2, 0).data().toString().mid(5, 1), " ");
+  selectionStays();
+
+  openOnLine(2);
+  ASSERT_TRUE(menu->actions().at(1)->isEnabled());
+  menu->actions().at(1)->trigger();
+  menu->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.Driver().Driving(); }, 5000));
+  EXPECT_EQ(emu.State.PC, 0x0102);
+  EXPECT_EQ(emu.State.A, 0x05);
+  EXPECT_EQ(emu.UiState, UiStepping);
+  EXPECT_EQ(emu.Listing.Selected, 2);  // the line of PC, as after every step
+
+  // Each acts where its command does: while the machine runs freely a breakpoint cannot be
+  // toggled, and run to cursor takes the run over, as F4 does.
+  form.ButtonOf(ButtonId::Run)->click();
+  openOnLine(3);
+  EXPECT_FALSE(menu->actions().at(0)->isEnabled());
+  EXPECT_TRUE(menu->actions().at(1)->isEnabled());
+  menu->close();
+  form.ButtonOf(ButtonId::Pause)->click();
+  // Below the last line they act on the selected line.
+  const QPoint below(20, listing->viewport()->height() - 5);
+  ASSERT_FALSE(listing->indexAt(below).isValid());
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, below, listing->viewport()->mapToGlobal(below));
   QApplication::sendEvent(listing->viewport(), &menuEvent);
-  EXPECT_TRUE(form.PopupMenu()->isVisible());
-  form.PopupMenu()->close();
-  EXPECT_EQ(form.Emu().Listing.Selected, 0);
-  EXPECT_EQ(listing->currentIndex().row(), 0);
-  EXPECT_EQ(listing->selectionModel()->selectedIndexes().size(), 1);
-  EXPECT_EQ(listing->selectionModel()->selectedIndexes().front().row(), 0);
+  ASSERT_TRUE(menu->actions().at(0)->isEnabled());
+  menu->actions().at(0)->trigger();
+  menu->close();
+  EXPECT_TRUE(emu.Memory[*emu.Listing.Lines.Address(static_cast<std::size_t>(emu.Listing.Selected))].BreakPoint);
 }
 
 // The drop is accepted at once; a message box shown by the read comes only after the drop event.
@@ -712,7 +864,7 @@ TEST_F(LoadedWindowTest, StepWhileRunningRunsOneStepWhateverTheDialogWaitsFor) {
   EXPECT_EQ(emu.State.PC, 0x0002);
   EXPECT_EQ(emu.State.A, 0x41);
   EXPECT_EQ(emu.State.B, 0x00);
-  EXPECT_EQ(emu.PortLog[0x00], "I:41[A] ");
+  EXPECT_EQ(emu.PortLog.Text(0x00), "I:41[A] ");
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_EQ(emu.UiState, UiStepping);
   EXPECT_TRUE(form.Timer()->isActive());  // free running goes on

@@ -1,0 +1,2 @@
+pÄtla: dcr b
+ jnz pÄ™tla

@@ -1,0 +1,19 @@
+#include "debug/listing_line_commands.h"
+
+namespace i8085 {
+
+std::optional<std::uint16_t> ListingLineAddress(const Emulator& emu, int line) {
+  if (line < 0 || line >= static_cast<int>(emu.Listing.Lines.size())) return std::nullopt;
+  return emu.Listing.Lines.Address(static_cast<std::size_t>(line));
+}
+
+// The double-click's own handler, pointed at the line for the while: one rule for both.
+void ToggleBreakPointOfLine(Emulator& emu, int line) {
+  if (!ListingLineAddress(emu, line)) return;
+  const int selected = emu.Listing.Selected;
+  emu.Listing.Selected = line;
+  emu.DisAsmListBoxDblClick();
+  emu.Listing.Selected = selected;
+}
+
+}  // namespace i8085
