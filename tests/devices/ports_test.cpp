@@ -70,8 +70,8 @@ TEST_F(PortsTest, InputDeviceIsAskedWithThePortAndTheRejectedText) {
   EXPECT_EQ(emu.State.A, 0xFF);
   EXPECT_EQ(script.Asked, (std::vector<std::pair<int, std::string>>{{0x0C, ""}, {0x0C, "zz"}, {0x0D, ""}}));
   EXPECT_EQ(host.Messages, std::vector<std::string>{"Błędna postać liczby: zz"});
-  EXPECT_EQ(emu.PortLog[0x0C], "I:2A[*] ");
-  EXPECT_EQ(emu.PortLog[0x0D], "I:FF ");
+  EXPECT_EQ(emu.PortLog.Text(0x0C), "I:2A[*] ");
+  EXPECT_EQ(emu.PortLog.Text(0x0D), "I:FF ");
 }
 
 struct InputCase {
