@@ -195,12 +195,19 @@ SliceResult RunController::RunFor(std::chrono::steady_clock::duration budget) {
   using Clock = std::chrono::steady_clock;
   // Small enough to look at the clock often on a slow machine, large enough to cost nothing.
   constexpr std::uint64_t kChunk = 8192;
-  // The first chunk only learns the pace, so that a short budget ends on time too.
+  // Without a pace from an earlier call the first chunk only learns it, so that a short budget
+  // ends on time too. With one, the first chunk is half the budget's worth: on a machine so slow
+  // that the learning chunk alone used the budget, every call would otherwise end after the same
+  // number of steps and show a loop whose period divides it frozen at one point.
   constexpr std::uint64_t kFirstChunk = 256;
   const auto start = Clock::now();
   const auto deadline = start + budget;
   SliceResult total;
   std::uint64_t chunk = kFirstChunk;
+  if (stepsPerSecond_ > 0) {
+    const double half = stepsPerSecond_ * std::chrono::duration<double>(budget).count() / 2;
+    chunk = half >= kChunk ? kChunk : std::max<std::uint64_t>(1, static_cast<std::uint64_t>(half));
+  }
   for (;;) {
     const SliceResult slice = RunSlice(chunk);
     total.Stop = slice.Stop;
@@ -216,6 +223,9 @@ SliceResult RunController::RunFor(std::chrono::steady_clock::duration budget) {
     const double stepsLeft = elapsed > 0 ? static_cast<double>(total.Steps) * left / elapsed : kChunk;
     chunk = stepsLeft >= kChunk ? kChunk : std::max<std::uint64_t>(1, static_cast<std::uint64_t>(stepsLeft));
   }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (total.Stop == RunStop::Running && seconds > 0 && total.Steps > 0)
+    stepsPerSecond_ = static_cast<double>(total.Steps) / seconds;
   return total;
 }
 

@@ -108,6 +108,7 @@ class RunController {
   bool inSlice_ = false;
   std::uint16_t depth_ = 0;   // the call queue's depth that ends step over / step out
   std::uint16_t target_ = 0;  // the PC that ends step over / run to cursor
+  double stepsPerSecond_ = 0;  // the pace the last timed run reached; 0 until one has run
 };
 
 }  // namespace i8085
