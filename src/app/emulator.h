@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/host.h"
+#include "app/run_goal.h"
 #include "app/stop_reason.h"
 #include "app/text_list.h"
 #include "devices/input_device.h"
@@ -55,16 +56,6 @@ struct CallQueueEntryRecT {
 };
 inline constexpr int CallQueueCapacity = 512;
 
-// What the last StepInstruction did, for whoever counts steps (the T-state counter) or runs them
-// (the run controller). Plain fields written on the step path: no text, nothing to allocate. All
-// but Kind describe an Instruction.
-struct StepOutcome {
-  enum KindT : std::uint8_t { Nothing, Instruction, Interrupt };
-  KindT Kind = Nothing;      // Nothing: stopped before the fetch (breakpoint, no memory, data area)
-  std::uint8_t Opcode = 0;   // the executed opcode
-  bool Taken = true;         // false: a conditional transfer or RSTV that did not transfer control
-};
-
 class Emulator {
   // Declared first: State and Memory below refer into it.
   Machine machine_;
@@ -92,10 +83,6 @@ class Emulator {
   bool ProgramLoaded = false;
   bool Running = false;
   int UiState = 0;
-  // How many times the machine has been reset (Reset, program load, closing the project): lets a
-  // counter of steps tell that it must start again.
-  std::uint64_t ResetCount = 0;
-  StepOutcome LastStep;
 
   PortOperationLog PortLog;
 
@@ -130,6 +117,22 @@ class Emulator {
   void SIDCheckBoxClick(bool checked) { State.SIDLine = checked; }
   // Why the step stopped (None when it did not).
   StopReason StepInstruction(bool ignoreBreakPoint);
+  // Whether the step may fetch at PC: the cell has memory, is no data byte and holds no
+  // breakpoint (unless the first step of a run leaves it behind).
+  bool MayFetch(const ByteData& cell, bool ignoreBreakPoint) const {
+    return cell.MemKind != MemNone && cell.Kind != CellData && (!cell.BreakPoint || ignoreBreakPoint);
+  }
+  // The tail of every step: the data window follows what changed and the next instruction's operand.
+  // Without a display there is no window to follow.
+  void FollowData() {
+    if (!shows_) return;
+    if (DataViewChanged()) ShowDataAt(DataViewAddress);
+    FollowMemoryOperand();
+  }
+  // Tells the window what quiet steps left untold.
+  void ShowQuietSteps();
+  // A quiet step's memory window: its ViewNote (app/step.cpp).
+  void ShowViewNote(int note, const StepResult& step);
   void AfterStep();
   // Register pair setters: both halves, each notified, high half first.
   void SetBC(std::uint16_t value);
@@ -256,6 +259,12 @@ class Emulator {
   // Run control: one step, and the Step, Run, Pause and Reset buttons and the timer tick. StepOnce
   // says why the step stopped (None when it did not).
   StopReason StepOnce(bool ignoreBreakPoint);
+  // Up to maxSteps steps of a run whose window shows the registers afterwards (deferred, or no
+  // display at all): each does what StepOnce does, except that the registers, flags, interrupt
+  // state and listing selection are told to the window once, at the end, instead of at every
+  // step. It ends before a step that could show a dialog or enter an interrupt (StepOnce makes
+  // that one), and behind a step that stops with a message, after telling the window everything.
+  QuietSteps StepQuietly(std::uint64_t maxSteps, const RunGoal& goal, bool ignoreBreakPointAtFirst);
   void StepButtonClick();
   void RunButtonClick();
   void PauseButtonClick();

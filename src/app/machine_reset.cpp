@@ -39,7 +39,7 @@ void Emulator::FillRamAtRandom() {
 }
 
 void Emulator::ResetMachine() {
-  ++ResetCount;
+  machine_.ZeroClock();
   State.SetFlags(FlagSet{});
   State.ComposeFlags();
   ClearListingSelection();

@@ -95,6 +95,35 @@ constexpr std::array<Notes, 256> kNotes = MakeNotesTable();
 
 constexpr std::uint8_t kHlt = 0x76;
 constexpr std::uint8_t kRstv = 0xCB;
+constexpr std::uint8_t kIn = 0xDB;
+constexpr std::uint8_t kOut = 0xD3;
+
+// What a quiet step still shows at once: the memory windows, whose place depends on the way they
+// were moved step by step. No opcode has notes of two of them.
+enum class ViewNote : std::uint8_t { None, StackWritten, StackRead, Data };
+
+constexpr std::array<ViewNote, 256> MakeViewNoteTable() {
+  std::array<ViewNote, 256> table{};
+  for (std::size_t op = 0; op < table.size(); ++op) {
+    for (const Note note : kNotes[op]) {
+      if (note == Note::StackWritten) table[op] = ViewNote::StackWritten;
+      if (note == Note::StackRead) table[op] = ViewNote::StackRead;
+      if (note == Note::Data) table[op] = ViewNote::Data;
+    }
+  }
+  return table;
+}
+constexpr std::array<ViewNote, 256> kViewNotes = MakeViewNoteTable();
+
+// The opcodes a quiet step never runs: a port may show a dialog, HLT and RSTV may stop with a
+// message.
+constexpr std::array<bool, 256> MakeQuietTable() {
+  std::array<bool, 256> quiet{};
+  quiet.fill(true);
+  for (std::uint8_t op : {kIn, kOut, kHlt, kRstv}) quiet[op] = false;
+  return quiet;
+}
+constexpr std::array<bool, 256> kQuiet = MakeQuietTable();
 constexpr std::int32_t kPlainCall = 0;
 constexpr std::int32_t kRstvCall = 12;
 
@@ -106,33 +135,98 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
 // Flattened: the step, the machine's step and the report of it compile into one body, which is what a
 // full-speed run spends its time in.
 [[gnu::flatten]] StopReason Emulator::StepInstruction(bool ignoreBreakPoint) {
-  LastStep.Kind = StepOutcome::Nothing;
   stepStop_ = StopReason::None;
   machine_.Processor.RstvEnabled = Project.Available(InterruptSource::RSTV);
   if (!machine_.Processor.InterruptPending()) {
-    const ByteData& cell = Memory[State.PC];
-    if (cell.MemKind == MemNone || cell.Kind == CellData || (cell.BreakPoint && !ignoreBreakPoint)) {
+    if (!MayFetch(Memory[State.PC], ignoreBreakPoint)) {
       RefuseStep();
       return stepStop_;
     }
     ClearListingSelection();
   }
-  const StepResult step = machine_.Step();
-  if (step.Kind == StepResult::KindT::Interrupt) {
-    LastStep = {StepOutcome::Interrupt, 0, true};
-  } else {
-    LastStep = {StepOutcome::Instruction, step.Opcode, step.Taken};
-  }
-  ReportStep(step);
+  ReportStep(machine_.Step());
   return stepStop_;
 }
 
 // Defined here, beside StepInstruction, so that the whole of a step of a run compiles into one body.
 [[gnu::flatten]] StopReason Emulator::StepOnce(bool ignoreBreakPoint) {
   const StopReason stop = StepInstruction(ignoreBreakPoint);
-  if (DataViewChanged()) ShowDataAt(DataViewAddress);
-  FollowMemoryOperand();
+  FollowData();
   return stop;
+}
+
+// The same work as StepOnce's, in the same order, less the notifications ShowQuietSteps makes
+// once: a full-speed run spends its time here.
+[[gnu::flatten]] QuietSteps Emulator::StepQuietly(std::uint64_t maxSteps, const RunGoal& goal,
+                                                  bool ignoreBreakPointAtFirst) {
+  QuietSteps run;
+  stepStop_ = StopReason::None;
+  const bool hasGoal = goal.ByDepth || goal.ByPc;
+  bool ignoreBreakPoint = ignoreBreakPointAtFirst;
+  while (run.Steps < maxSteps) {
+    const ByteData& cell = Memory[State.PC];
+    if (!MayFetch(cell, ignoreBreakPoint) || !kQuiet[cell.Value]) {
+      run.Ended = QuietSteps::End::NotQuiet;
+      break;
+    }
+    ignoreBreakPoint = false;
+    // The machine accepts a latched interrupt in place of the instruction: that step reports as a
+    // whole step does.
+    const StepResult step = machine_.Step();
+    ++run.Steps;
+    const std::uint32_t line = listingLineOf_ ? (*listingLineOf_)[State.PC] : 0;
+    // An interrupt entry, an error stop or the call queue's message: the window is told everything
+    // first, and the step reports as StepInstruction's does.
+    bool whole = step.Refusal() || line == 0;
+    if (step.Flow != ControlFlow::None && !whole) {
+      if (step.Flow == ControlFlow::Return) {
+        CallQueuePop();
+      } else if (step.Flow == ControlFlow::InterruptEntry || CallQueueCount >= CallQueueCapacity) {
+        whole = true;
+      } else {
+        CallQueuePush(step.From, step.To, kPlainCall);
+      }
+    }
+    if (whole) [[unlikely]] {
+      ShowQuietSteps();
+      if (step.Kind == StepResult::KindT::Instruction) ClearListingSelection();
+      ReportStep(step);
+      FollowData();
+      run.Ended = QuietSteps::End::Step;
+      run.Reason = stepStop_;
+      return run;
+    }
+    Listing.Selected = static_cast<int>(line - 1);
+    if (shows_) {
+      if (const ViewNote note = kViewNotes[step.Opcode]; note != ViewNote::None && step.Taken) ShowViewNote(static_cast<int>(note), step);
+      FollowData();
+    }
+    if (hasGoal && goal.Reached(CallQueueCount, State.PC)) {
+      run.Ended = QuietSteps::End::Goal;
+      break;
+    }
+  }
+  if (run.Steps != 0) ShowQuietSteps();
+  return run;
+}
+
+void Emulator::ShowViewNote(int note, const StepResult& step) {
+  switch (static_cast<ViewNote>(note)) {
+    case ViewNote::None: break;
+    case ViewNote::StackWritten: RefreshStackView(true); break;
+    case ViewNote::StackRead: RefreshStackView(false); break;
+    case ViewNote::Data: ShowDataAt(step.Address); break;
+  }
+}
+
+void Emulator::ShowQuietSteps() {
+  if (!shows_) return;
+  for (Reg reg : {Reg::PC, Reg::SP, Reg::A, Reg::B, Reg::C, Reg::D, Reg::E, Reg::H, Reg::L}) {
+    NotifyRegister(reg);
+  }
+  NotifyFlags();
+  NotifyInterruptState();
+  ListSelectionChanged(ListId::Listing);
 }
 
 // The checks before an instruction, out of the step's way: they build message texts, and the step

@@ -100,8 +100,9 @@ class Cpu {
     r.Kind = StepResult::KindT::Instruction;
     r.Opcode = opcode;
     r.From = State.PC;
+    r.TStates = row.TStates;
     Execute(bus, opcode, row, r);
-    r.TStates = r.Taken ? row.TStates : row.TStatesNotTaken;
+    if (!r.Taken) [[unlikely]] r.TStates = row.TStatesNotTaken;
     return r;
   }
 

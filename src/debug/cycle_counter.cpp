@@ -4,12 +4,6 @@
 
 namespace i8085 {
 
-void CycleCounter::Zero() {
-  resetSeen_ = emu_.ResetCount;
-  tStates_ = 0;
-  instructions_ = 0;
-}
-
 std::string GroupedNumber(std::uint64_t value) {
   std::string digits = std::to_string(value);
   for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {

@@ -51,6 +51,7 @@ bool RunController::RefuseWhenLost() {
 
 void RunController::Begin(RunMode mode, bool ignoreBreakPointAtStart) {
   mode_ = mode;
+  goal_ = {};
   ignoreBreakPoint_ = ignoreBreakPointAtStart;
   stopRequested_ = false;
   emu_.Running = true;
@@ -74,9 +75,9 @@ bool RunController::StepOver() {
     Step();
     return false;
   }
-  depth_ = emu_.CallQueueCount;
-  target_ = static_cast<std::uint16_t>(emu_.State.PC + row.Length);
   Begin(RunMode::StepOver, true);
+  goal_ = {.ByDepth = true, .Depth = emu_.CallQueueCount, .ByPc = true,
+           .Pc = static_cast<std::uint16_t>(emu_.State.PC + row.Length)};
   return true;
 }
 
@@ -86,15 +87,15 @@ bool RunController::StepOut() {
     emu_.GetHost().ShowMessage(kNothingToLeave);
     return false;
   }
-  depth_ = emu_.CallQueueCount;
   Begin(RunMode::StepOut, true);
+  goal_ = {.ByDepth = true, .Depth = emu_.CallQueueCount};
   return true;
 }
 
 bool RunController::RunToCursor(std::uint16_t address) {
   if (!CanStart()) return false;
-  target_ = address;
   Begin(RunMode::RunToCursor, true);
+  goal_ = {.ByPc = true, .Pc = address};
   return true;
 }
 
@@ -109,13 +110,9 @@ void RunController::Stop() {
   if (CanRun()) emu_.PauseButtonClick();
 }
 
-// A button that refuses (the program is lost) steps nothing: the record must not count the
-// previous step again.
 void RunController::Step() {
   if (!CanRun()) return;
-  emu_.LastStep.Kind = StepOutcome::Nothing;
   emu_.StepButtonClick();
-  cycles_.Record();
 }
 
 void RunController::Run() {
@@ -127,21 +124,6 @@ void RunController::Run() {
 
 void RunController::Tick() {
   emu_.GeneralTimerTimer();
-  cycles_.Record();
-}
-
-bool RunController::Reached() const {
-  switch (mode_) {
-    case RunMode::StepOver:
-      // Back behind the call at its depth; a return past that depth means the call can never come
-      // back there.
-      return (emu_.CallQueueCount == depth_ && emu_.State.PC == target_) || emu_.CallQueueCount < depth_;
-    case RunMode::StepOut: return emu_.CallQueueCount < depth_;
-    case RunMode::RunToCursor: return emu_.State.PC == target_;
-    case RunMode::FullSpeed:
-    case RunMode::Idle: break;
-  }
-  return false;
 }
 
 RunStop RunController::Finish(RunStop stop) {
@@ -170,10 +152,22 @@ SliceResult RunController::RunSlice(std::uint64_t maxSteps) {
   StopReason reason = StopReason::None;
   RunStop stop = emu_.Running ? RunStop::Running : RunStop::Stopped;
   while (stop == RunStop::Running && steps < maxSteps) {
-    reason = emu_.StepOnce(ignoreBreakPoint_);
-    ignoreBreakPoint_ = false;
-    cycles_.Record();
-    ++steps;
+    // Quiet steps as long as they may, then one whole step where a quiet one may not go on.
+    const QuietSteps quiet = emu_.StepQuietly(maxSteps - steps, goal_, ignoreBreakPoint_);
+    steps += quiet.Steps;
+    if (quiet.Steps != 0) ignoreBreakPoint_ = false;
+    if (quiet.Ended == QuietSteps::End::Goal) {
+      stop = RunStop::Reached;
+      break;
+    }
+    if (quiet.Ended == QuietSteps::End::Count) break;
+    if (quiet.Ended == QuietSteps::End::Step) {
+      reason = quiet.Reason;
+    } else {
+      reason = emu_.StepOnce(ignoreBreakPoint_);
+      ignoreBreakPoint_ = false;
+      ++steps;
+    }
     if (reason != StopReason::None) {
       errorStop = IsErrorStop(reason);
       // Anuluj on an IN dialog, or Escape on an OUT message, is the user's way out of a run that asks
@@ -183,7 +177,7 @@ SliceResult RunController::RunSlice(std::uint64_t maxSteps) {
     }
     if (!emu_.Running || mode_ == RunMode::Idle) {
       stop = whyEnded();
-    } else if (Reached()) {
+    } else if (goal_.Reached(emu_.CallQueueCount, emu_.State.PC)) {
       stop = RunStop::Reached;
     }
   }

@@ -39,7 +39,7 @@ struct SliceResult {
 
 class RunController {
  public:
-  explicit RunController(Emulator& emulator) : emu_(emulator), cycles_(emulator) {}
+  explicit RunController(Emulator& emulator) : emu_(emulator), cycles_(emulator.GetMachine()) {}
   RunController(const RunController&) = delete;
   RunController& operator=(const RunController&) = delete;
 
@@ -97,7 +97,6 @@ class RunController {
   // Refuses a step-like command while the program is lost, exactly as Step does.
   bool RefuseWhenLost();
   void Begin(RunMode mode, bool ignoreBreakPointAtStart);
-  bool Reached() const;
   RunStop Finish(RunStop stop);
 
   Emulator& emu_;
@@ -106,8 +105,7 @@ class RunController {
   bool ignoreBreakPoint_ = false;  // for the next step only: the first of a run
   bool stopRequested_ = false;
   bool inSlice_ = false;
-  std::uint16_t depth_ = 0;   // the call queue's depth that ends step over / step out
-  std::uint16_t target_ = 0;  // the PC that ends step over / run to cursor
+  RunGoal goal_;  // where step over, step out and run to cursor end
   double stepsPerSecond_ = 0;  // the pace the last timed run reached; 0 until one has run
 };
 

@@ -44,8 +44,20 @@ class Machine {
 
   StepResult Step() {
     Bus bus{*this, Memory.data()};
-    return Processor.Step(bus);
+    const StepResult step = Processor.Step(bus);
+    clock_.TStates += step.TStates;
+    clock_.Instructions += step.Kind == StepResult::KindT::Instruction;
+    return step;
   }
+
+  // What the steps since the last ZeroClock took: T-states (each step's own, its not-taken count
+  // where a conditional transfer did not transfer, 12 for an interrupt entry) and instructions.
+  struct Clock {
+    std::uint64_t TStates = 0;
+    std::uint64_t Instructions = 0;
+  };
+  const Clock& Elapsed() const { return clock_; }
+  void ZeroClock() { clock_ = {}; }
 
   // A store as an instruction makes it: refused (false) outside RAM, marked changed otherwise.
   bool Write(std::uint16_t address, std::uint8_t value) {
@@ -102,6 +114,7 @@ class Machine {
     bool Sid() const { return M.Processor.State.SIDLine; }
   };
 
+  Clock clock_;
   const ProjectDescrRecT* project_ = nullptr;
   PortDevice* device_ = nullptr;
   std::vector<std::uint16_t> changedCells_;

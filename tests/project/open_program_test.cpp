@@ -182,7 +182,7 @@ TEST_F(OpenProgramTest, OpeningOverAnOpenProjectLeavesNothingOfIt) {
   for (int i = 0; i < 3; ++i) emu.StepButtonClick();
   ASSERT_EQ(emu.State.A, 0x07);
   ASSERT_FALSE(emu.StackView.Lines.empty());
-  const auto resets = emu.ResetCount;
+  ASSERT_GT(emu.GetMachine().Elapsed().TStates, 0u);
 
   emu.ApplicationPropertiesDropFiles({dir.Path("b.MEM")});
   EXPECT_EQ(emu.ProjectFileName, dir.Path("b.MEM"));
@@ -193,7 +193,7 @@ TEST_F(OpenProgramTest, OpeningOverAnOpenProjectLeavesNothingOfIt) {
   EXPECT_TRUE(emu.StackView.Lines.empty());
   EXPECT_EQ(emu.State.PC, 0x0000);
   EXPECT_EQ(emu.State.A, 0x00);
-  EXPECT_GT(emu.ResetCount, resets);
+  EXPECT_EQ(emu.GetMachine().Elapsed().TStates, 0u);  // the machine was reset
   EXPECT_FALSE(host.Buttons[ButtonId::Step]);
   EXPECT_EQ(emu.ProjectList.Lines, (Lines{"HEX:b.hex", "ROM.1: od 0000 do 00FF"}));
 }
