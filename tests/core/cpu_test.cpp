@@ -9,45 +9,12 @@
 
 #include "core/cpu.h"
 #include "core/flat_bus.h"
+#include "cpu_fixture.h"
 
 namespace i8085 {
 namespace {
 
-// F as PUSH PSW stores it: S Z UI AC 0 P V CY.
-constexpr std::uint8_t S = 0x80, Z = 0x40, UI = 0x20, AC = 0x10, P = 0x04, V = 0x02, CY = 0x01;
-
-struct Regs {
-  std::uint8_t A = 0, B = 0, C = 0, D = 0, E = 0, H = 0, L = 0, F = 0;
-  std::uint16_t SP = 0xF000, PC = 0x0100;
-  friend bool operator==(const Regs&, const Regs&) = default;
-};
-
-std::string Text(const Regs& r) {
-  char text[96];
-  std::snprintf(text, sizeof text, "A=%02X B=%02X C=%02X D=%02X E=%02X H=%02X L=%02X F=%02X SP=%04X PC=%04X", r.A,
-                r.B, r.C, r.D, r.E, r.H, r.L, r.F, r.SP, r.PC);
-  return text;
-}
-
-void Load(Cpu& cpu, const Regs& r) {
-  auto& s = cpu.State;
-  s.A = r.A, s.B = r.B, s.C = r.C, s.D = r.D, s.E = r.E, s.H = r.H, s.L = r.L;
-  s.SP = r.SP;
-  s.PC = r.PC;
-  s.F = r.F;
-  s.ExpandFlags();
-  s.ComposeFlags();
-}
-
-Regs Read(const Cpu& cpu) {
-  const auto& s = cpu.State;
-  return {s.A, s.B, s.C, s.D, s.E, s.H, s.L, s.F, s.SP, s.PC};
-}
-
-struct Poke {
-  std::uint16_t Address;
-  std::uint8_t Value;
-};
+using namespace cputest;
 
 // One instruction at 0100h: the code bytes, the registers before and after, memory set before and
 // expected after, and the T-states of the step.
@@ -81,16 +48,6 @@ TEST_P(InstructionTest, RegistersFlagsAndMemory) {
   EXPECT_EQ(result.Opcode, c.Code[0]);
   EXPECT_EQ(result.TStates, c.TStates);
   EXPECT_FALSE(result.Refusal());
-}
-
-// Registers as after one instruction of `length` bytes from Before, with what changed.
-Regs After(Regs r, std::uint16_t length) {
-  r.PC = static_cast<std::uint16_t>(r.PC + length);
-  return r;
-}
-Regs With(Regs r, auto change) {
-  change(r);
-  return r;
 }
 
 const Regs kBase{.A = 0x3C, .B = 0x12, .C = 0x34, .D = 0x56, .E = 0x78, .H = 0x20, .L = 0x40};
@@ -327,28 +284,17 @@ TEST(CpuInterruptTest, SimAndRimCarryMasksRequestsAndSerialLines) {
 
 // ---------------------------------------------------------------- refused accesses
 
-// RAM below 8000h, ROM from 8000h to BFFFh, nothing above; only port 10h exists.
-class CheckedBus {
- public:
-  FlatBus Flat;
-  std::uint8_t Fetch(std::uint16_t address) const { return Flat.Memory[address]; }
-  bool Read(std::uint16_t address, std::uint8_t& value) const {
-    if (address >= 0xC000) return false;
-    value = Flat.Memory[address];
-    return true;
-  }
-  bool Write(std::uint16_t address, std::uint8_t value) {
-    if (address >= 0x8000) return false;
-    Flat.Memory[address] = value;
-    return true;
-  }
-  bool In(std::uint8_t port, std::uint8_t& value) const {
-    value = 0x42;
-    return port == 0x10;
-  }
-  bool Out(std::uint8_t port, std::uint8_t) const { return port == 0x10; }
-  bool Sid() const { return false; }
-};
+// RAM below 8000h, ROM from 8000h to BFFFh, nothing above; port 10h answers 42h, 11h and 20h are
+// missing.
+MappedBus CheckedBus() {
+  MappedBus bus;
+  bus.Map(0x8000, 0xBFFF, MappedBus::Kind::Rom);
+  bus.Map(0xC000, 0xFFFF, MappedBus::Kind::None);
+  bus.RemovePort(0x11);
+  bus.RemovePort(0x20);
+  bus.Flat.InputPorts[0x10] = 0x42;
+  return bus;
+}
 
 using Dir = RefusedAccess::Direction;
 using Space = RefusedAccess::Space;
@@ -366,8 +312,8 @@ class RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(RefusalTest, ReportsTheRefusedAddressesInOrder) {
   const auto& c = GetParam();
-  CheckedBus bus;
-  for (std::size_t i = 0; i < c.Code.size(); ++i) bus.Flat.Memory[0x0100 + i] = c.Code[i];
+  MappedBus bus = CheckedBus();
+  bus.Place(0x0100, c.Code);
   Cpu cpu;
   Load(cpu, c.Before);
   const StepResult result = cpu.Step(bus);

@@ -1,3 +1,7 @@
+// What the emulator makes of interrupts: the call queue's record of each entry, what the window is
+// told and when, the checks an entry skips, the request buttons, and the HLT and RSTV messages.
+// Entry, priority, masks, RIM and SIM themselves are checked over a flat bus in
+// interrupt_table_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,10 +35,6 @@ constexpr SourceInfo kSources[] = {
     {"RST6", Src::RST6, 0x30, 7},     {"RST7", Src::RST7, 0x38, 8},     {"RST5_5", Src::RST5_5, 0x2C, 9},
     {"RST6_5", Src::RST6_5, 0x34, 10}, {"RST7_5", Src::RST7_5, 0x3C, 11},
 };
-
-const SourceInfo& Info(Src s) {
-  return *std::find_if(std::begin(kSources), std::end(kSources), [s](const SourceInfo& i) { return i.source == s; });
-}
 
 class InterruptTest : public EmulatorTest {
  protected:
@@ -94,7 +94,7 @@ class InterruptTest : public EmulatorTest {
 
 // ---------------------------------------------------------------- entry
 
-TEST_F(InterruptTest, EntryPushesTheUnchangedPcAndMovesToTheVectorInsteadOfAnInstruction) {
+TEST_F(InterruptTest, EntryIsQueuedAndTheListingFollowsBeforeTheRequestGoesOut) {
   Program({0x3E, 0x55});  // mvi a,55h: must not run in the entry step
   emu.State.IntEnabled = true;
   emu.RaiseRequest(Src::TRAP);
@@ -102,13 +102,6 @@ TEST_F(InterruptTest, EntryPushesTheUnchangedPcAndMovesToTheVectorInsteadOfAnIns
 
   emu.StepInstruction(false);
 
-  EXPECT_EQ(emu.State.PC, 0x0024);
-  EXPECT_EQ(emu.State.SP, kStack - 2);
-  EXPECT_EQ(emu.Memory[kStack - 1].Value, 0x01);  // high byte first, at SP - 1
-  EXPECT_EQ(emu.Memory[kStack - 2].Value, 0x00);
-  EXPECT_EQ(emu.State.A, 0x00);
-  EXPECT_FALSE(emu.State.IntEnabled);
-  EXPECT_FALSE(Lit(Src::TRAP));
   ASSERT_EQ(emu.CallQueueCount, 1);
   EXPECT_EQ(emu.CallQueue[0].FromAddress, 0x0100);
   EXPECT_EQ(emu.CallQueue[0].TargetAddress, 0x0024);
@@ -123,7 +116,7 @@ TEST_F(InterruptTest, EntryPushesTheUnchangedPcAndMovesToTheVectorInsteadOfAnIns
 
 class InterruptSourceTest : public InterruptTest, public ::testing::WithParamInterface<SourceInfo> {};
 
-TEST_P(InterruptSourceTest, EntersItsVectorWithItsCallKind) {
+TEST_P(InterruptSourceTest, IsQueuedWithItsCallKind) {
   const auto& c = GetParam();
   Program({0x00});
   emu.State.IntEnabled = true;
@@ -132,10 +125,6 @@ TEST_P(InterruptSourceTest, EntersItsVectorWithItsCallKind) {
 
   emu.StepInstruction(false);
 
-  EXPECT_EQ(emu.State.PC, c.vector);
-  EXPECT_EQ(StackTop(), 0x0100);
-  EXPECT_FALSE(Lit(c.source));
-  EXPECT_FALSE(emu.State.IntEnabled);
   ASSERT_EQ(emu.CallQueueCount, 1);
   EXPECT_EQ(emu.CallQueue[0].FromAddress, 0x0100);
   EXPECT_EQ(emu.CallQueue[0].TargetAddress, c.vector);
@@ -145,63 +134,6 @@ TEST_P(InterruptSourceTest, EntersItsVectorWithItsCallKind) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, InterruptSourceTest, ::testing::ValuesIn(kSources),
                          [](const auto& info) { return std::string(info.param.name); });
-
-struct PriorityCase {
-  const char* name;
-  std::vector<Src> latched;
-  bool enabled;
-  std::uint8_t masks;          // SIM bits 0..2: RST 5.5, 6.5, 7.5 masked
-  std::optional<Src> entered;  // none: the instruction at PC runs
-};
-
-class InterruptPriorityTest : public InterruptTest, public ::testing::WithParamInterface<PriorityCase> {};
-
-TEST_P(InterruptPriorityTest, OneStepEntersTheFirstAcceptableSourceOnly) {
-  const auto& c = GetParam();
-  Program({0x00, 0x00});
-  emu.State.IntEnabled = c.enabled;
-  SetMasks(c.masks);
-  for (Src s : c.latched) emu.RaiseRequest(s);
-
-  emu.StepInstruction(false);
-
-  if (c.entered) {
-    EXPECT_EQ(emu.State.PC, Info(*c.entered).vector);
-    EXPECT_FALSE(emu.State.IntEnabled);
-    EXPECT_EQ(emu.CallQueueCount, 1);
-  } else {
-    EXPECT_EQ(emu.State.PC, 0x0101);
-    EXPECT_EQ(emu.State.IntEnabled, c.enabled);
-    EXPECT_EQ(emu.CallQueueCount, 0);
-  }
-  for (Src s : c.latched) {
-    SCOPED_TRACE(Info(s).name);
-    EXPECT_EQ(Lit(s), !(c.entered && *c.entered == s));
-  }
-  EXPECT_EQ(Masks(), c.masks);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InterruptPriorityTest,
-    ::testing::Values(
-        PriorityCase{"TrapIgnoresDisabledInterrupts", {Src::RST7_5, Src::TRAP, Src::RST1}, false, 0, Src::TRAP},
-        PriorityCase{"TrapBeforeRst75", {Src::RST7_5, Src::TRAP}, true, 0, Src::TRAP},
-        PriorityCase{"Rst75BeforeRst65", {Src::RST6_5, Src::RST7_5}, true, 0, Src::RST7_5},
-        PriorityCase{"Rst65BeforeRst55", {Src::RST5_5, Src::RST6_5}, true, 0, Src::RST6_5},
-        PriorityCase{"Rst55BeforeRst7", {Src::RST7, Src::RST5_5}, true, 0, Src::RST5_5},
-        PriorityCase{"Rst7BeforeRst6", {Src::RST6, Src::RST7}, true, 0, Src::RST7},
-        PriorityCase{"Rst6BeforeRst5", {Src::RST5, Src::RST6}, true, 0, Src::RST6},
-        PriorityCase{"Rst5BeforeRst4", {Src::RST4, Src::RST5}, true, 0, Src::RST5},
-        PriorityCase{"Rst4BeforeRst3", {Src::RST3, Src::RST4}, true, 0, Src::RST4},
-        PriorityCase{"Rst3BeforeRst2", {Src::RST2, Src::RST3}, true, 0, Src::RST3},
-        PriorityCase{"Rst2BeforeRst1", {Src::RST1, Src::RST2}, true, 0, Src::RST2},
-        PriorityCase{"MaskedRst75LetsRst65In", {Src::RST7_5, Src::RST6_5}, true, 0x04, Src::RST6_5},
-        PriorityCase{"MaskedRst65LetsRst55In", {Src::RST6_5, Src::RST5_5}, true, 0x02, Src::RST5_5},
-        PriorityCase{"MaskedRst55LetsRst1In", {Src::RST5_5, Src::RST1}, true, 0x01, Src::RST1},
-        PriorityCase{"MasksDoNotGateRst7", {Src::RST7}, true, 0x07, Src::RST7},
-        PriorityCase{"AllMaskedNothingEntered", {Src::RST5_5, Src::RST6_5, Src::RST7_5}, true, 0x07, std::nullopt},
-        PriorityCase{"DisabledKeepsRequestsLatched", {Src::RST7_5, Src::RST7, Src::RST1}, false, 0, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 enum class Hindrance { BreakPoint, DataByte, NoMemory };
 
@@ -327,162 +259,68 @@ TEST_F(InterruptTest, RequestRaisedWhileRunningIsEnteredAtTheNextTick) {
 
 // ---------------------------------------------------------------- EI and DI
 
-TEST_F(InterruptTest, TrapHandlerRunsFirstAndRst75ComesRightAfterItsEi) {
-  PlaceCode(0x0024, {0x00, 0xFB, 0x3E, 0x55});  // TRAP handler: nop; ei; mvi a,55h
+// EI and DI each tell the window about the interrupt state once; an entry after EI is queued with
+// its own call kind.
+TEST_F(InterruptTest, EiAndDiNotifyTheInterruptState) {
+  PlaceCode(0x0024, {0x00, 0xFB, 0xF3});  // TRAP handler: nop; ei; di
   Program({0x00});
   emu.State.IntEnabled = true;
   SetMasks(0);
   emu.RaiseRequest(Src::TRAP);
   emu.RaiseRequest(Src::RST7_5);
-
-  emu.StepInstruction(false);
-  EXPECT_EQ(emu.State.PC, 0x0024);
-  EXPECT_FALSE(emu.State.IntEnabled);
-  EXPECT_TRUE(Lit(Src::RST7_5));
-
-  emu.StepInstruction(false);  // nop: RST 7.5 waits while IE is off
-  EXPECT_EQ(emu.State.PC, 0x0025);
-  EXPECT_TRUE(Lit(Src::RST7_5));
+  emu.StepInstruction(false);  // TRAP
+  emu.StepInstruction(false);  // nop
 
   host.ClearRecords();
   emu.StepInstruction(false);  // ei
-  EXPECT_EQ(emu.State.PC, 0x0026);
-  EXPECT_TRUE(emu.State.IntEnabled);
   EXPECT_EQ(InterruptEvents(), 1);
 
-  emu.StepInstruction(false);  // entered before the mvi after EI can run
-  EXPECT_EQ(emu.State.PC, 0x003C);
-  EXPECT_EQ(emu.State.A, 0x00);
-  EXPECT_EQ(StackTop(), 0x0026);
-  EXPECT_FALSE(Lit(Src::RST7_5));
+  emu.StepInstruction(false);  // RST 7.5
   ASSERT_EQ(emu.CallQueueCount, 2);
   EXPECT_EQ(emu.CallQueue[1].FromAddress, 0x0026);
   EXPECT_EQ(emu.CallQueue[1].TargetAddress, 0x003C);
   EXPECT_EQ(emu.CallQueue[1].CallKind, 11);
-}
 
-TEST_F(InterruptTest, DiKeepsLaterRequestsWaiting) {
-  Program({0xF3, 0x00});  // di; nop
+  Program({0xF3});  // di
   emu.State.IntEnabled = true;
   host.ClearRecords();
-
   emu.StepInstruction(false);
   EXPECT_FALSE(emu.State.IntEnabled);
   EXPECT_EQ(InterruptEvents(), 1);
-
-  emu.RaiseRequest(Src::RST7);
-  emu.StepInstruction(false);
-  EXPECT_EQ(emu.State.PC, 0x0102);
-  EXPECT_TRUE(Lit(Src::RST7));
 }
 
 // ---------------------------------------------------------------- RIM and SIM
 
-struct RimCase {
-  const char* name;
-  bool enabled;
-  std::uint8_t masks;
-  std::vector<Src> latched;
-  bool sid;
-  std::uint8_t a;
-};
-
-class RimTest : public InterruptTest, public ::testing::WithParamInterface<RimCase> {};
-
-TEST_P(RimTest, ReadsMasksEnablePendingRequestsAndSid) {
-  const auto& c = GetParam();
+// RIM reads the machine's serial input line and tells the window about A; reading leaves the
+// request latched.
+TEST_F(InterruptTest, RimReadsTheSerialInputLineAndNotifiesA) {
   Program({0x20});
   emu.State.A = 0x5A;
-  emu.State.IntEnabled = c.enabled;
-  SetMasks(c.masks);
-  for (Src s : c.latched) emu.RaiseRequest(s);
-  emu.State.SIDLine = c.sid;
-  host.FlagBoxes = {.Z = true, .CY = true};
-  emu.FlagCheckBoxClick(host.FlagBoxes);
+  SetMasks(0x07);
+  emu.RaiseRequest(Src::RST6_5);
+  emu.State.SIDLine = true;
   host.ClearRecords();
 
   emu.StepInstruction(false);
 
-  EXPECT_EQ(emu.State.PC, 0x0101);
-  EXPECT_EQ(emu.State.A, c.a);
-  EXPECT_EQ(emu.State.F, 0x41);
-  EXPECT_EQ(host.EventsStartingWith("Reg A="), std::vector<std::string>{"Reg A=" + HexByteText(c.a)});
-  for (Src s : c.latched) EXPECT_TRUE(Lit(s));  // reading does not clear a request
+  EXPECT_EQ(host.EventsStartingWith("Reg A="), std::vector<std::string>{"Reg A=A7"});
+  EXPECT_TRUE(Lit(Src::RST6_5));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RimTest,
-    ::testing::Values(RimCase{"AllMasked", false, 0x07, {}, false, 0x07},
-                      RimCase{"OnlyRst65Masked", false, 0x02, {}, false, 0x02},
-                      RimCase{"EnabledUnmasked", true, 0x00, {}, false, 0x08},
-                      RimCase{"PendingRst65WhileMasked", true, 0x07, {Src::RST6_5}, false, 0x2F},
-                      RimCase{"PendingRst55AndRst75WhileDisabled", false, 0x00, {Src::RST5_5, Src::RST7_5}, false,
-                              0x50},
-                      RimCase{"OtherRequestsAreNotShown", false, 0x00, {Src::RST1, Src::RST7}, false, 0x00},
-                      RimCase{"SerialInput", false, 0x00, {}, true, 0x80},
-                      RimCase{"Everything", true, 0x07, {Src::RST5_5, Src::RST6_5, Src::RST7_5}, true, 0xFF}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-struct SimCase {
-  const char* name;
-  std::uint8_t a;
-  std::uint8_t masksBefore;
-  bool rst75Before;
-  bool sodBefore;
-  std::uint8_t masksAfter;
-  bool rst75After;
-  bool sodAfter;
-};
-
-class SimTest : public InterruptTest, public ::testing::WithParamInterface<SimCase> {};
-
-TEST_P(SimTest, SetsMasksResetsRst75AndDrivesSod) {
-  const auto& c = GetParam();
+// SIM tells the window about the masks, the cleared RST 7.5 request and the SOD line it changed.
+TEST_F(InterruptTest, SimNotifiesTheInterruptState) {
   Program({0x30});
-  emu.State.A = c.a;
-  SetMasks(c.masksBefore);
-  if (c.rst75Before) emu.RaiseRequest(Src::RST7_5);
-  emu.State.SODLine = c.sodBefore;
-  host.FlagBoxes = {.S = true, .P = true};
-  emu.FlagCheckBoxClick(host.FlagBoxes);
+  emu.State.A = 0xDE;  // SOD 1, reset RST 7.5, masks 110
+  SetMasks(0x07);
+  emu.RaiseRequest(Src::RST7_5);
   host.ClearRecords();
 
   emu.StepInstruction(false);
 
-  EXPECT_EQ(emu.State.PC, 0x0101);
-  EXPECT_EQ(Masks(), c.masksAfter);
-  EXPECT_EQ(Lit(Src::RST7_5), c.rst75After);
-  EXPECT_EQ(emu.State.SODLine, c.sodAfter);
-  EXPECT_EQ(emu.State.A, c.a);
-  EXPECT_EQ(emu.State.F, 0x84);
-  EXPECT_FALSE(emu.State.IntEnabled);
-  if (c.masksAfter != c.masksBefore || c.rst75After != c.rst75Before || c.sodAfter != c.sodBefore) {
-    EXPECT_GE(InterruptEvents(), 1);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, SimTest,
-                         ::testing::Values(SimCase{"MaskSetEnable0E", 0x0E, 0x00, false, false, 0x06, false, false},
-                                           SimCase{"MaskSetEnableClearsAll", 0x08, 0x07, false, false, 0x00, false,
-                                                   false},
-                                           SimCase{"MaskBitsIgnoredWithoutEnable", 0x07, 0x00, false, false, 0x00,
-                                                   false, false},
-                                           SimCase{"Rst75Reset", 0x10, 0x07, true, true, 0x07, false, true},
-                                           SimCase{"Rst75ResetWithMaskSet", 0x1B, 0x04, true, false, 0x03, false,
-                                                   false},
-                                           SimCase{"Bit5Ignored", 0x20, 0x07, true, false, 0x07, true, false},
-                                           SimCase{"SodBitWithoutEnable", 0x80, 0x07, false, false, 0x07, false,
-                                                   false},
-                                           SimCase{"SodSet", 0xC0, 0x07, false, false, 0x07, false, true},
-                                           SimCase{"SodCleared", 0x40, 0x07, false, true, 0x07, false, false},
-                                           SimCase{"SodKeptWithoutEnable", 0x00, 0x07, true, true, 0x07, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(InterruptTest, SimMasksReadBackByRim) {
-  Program({0x3E, 0x0E, 0x30, 0xFB, 0x20});  // mvi a,0Eh; sim; ei; rim
-  for (int i = 0; i < 4; ++i) emu.StepInstruction(false);
-  EXPECT_EQ(emu.State.PC, 0x0105);
-  EXPECT_EQ(emu.State.A, 0x0E);  // RST 5.5 open, 6.5 and 7.5 masked, IE set
+  EXPECT_EQ(Masks(), 0x06);
+  EXPECT_FALSE(Lit(Src::RST7_5));
+  EXPECT_TRUE(emu.State.SODLine);
+  EXPECT_GE(InterruptEvents(), 1);
 }
 
 // ---------------------------------------------------------------- HLT
@@ -518,16 +356,12 @@ TEST_F(InterruptTest, InterruptOnAHltReturnsToTheHlt) {
   ASSERT_EQ(host.Messages.size(), 1u);
 
   emu.RaiseRequest(Src::RST7);
-  emu.StepButtonClick();
-  EXPECT_EQ(emu.State.PC, 0x0038);
-  EXPECT_EQ(StackTop(), 0x0100);
+  emu.StepButtonClick();  // the entry: no message
   EXPECT_EQ(host.Messages.size(), 1u);
 
   emu.StepButtonClick();  // ret
-  EXPECT_EQ(emu.State.PC, 0x0100);
   emu.StepButtonClick();
   EXPECT_EQ(host.Messages, std::vector<std::string>(2, "Wykonanie instrukcji HLT"));
-  EXPECT_EQ(emu.State.PC, 0x0100);
 }
 
 // ---------------------------------------------------------------- RSTV
@@ -543,7 +377,7 @@ struct RstvCase {
 
 class RstvTest : public InterruptTest, public ::testing::WithParamInterface<RstvCase> {};
 
-TEST_P(RstvTest, CallsFortyHexOnlyWhenAvailableAndVSet) {
+TEST_P(RstvTest, IsReportedWithoutAHandlerAndQueuedWhenTaken) {
   const auto& c = GetParam();
   Program({0xCB, 0x00});
   emu.Project.IntAvailable[Index(Src::RSTV)] = c.available;
@@ -557,9 +391,6 @@ TEST_P(RstvTest, CallsFortyHexOnlyWhenAvailableAndVSet) {
   EXPECT_EQ(host.Messages, c.messages);
   EXPECT_EQ(emu.State.IntEnabled, c.enabled);
   if (c.taken) {
-    EXPECT_EQ(emu.State.PC, 0x0040);
-    EXPECT_EQ(emu.State.SP, kStack - 2);
-    EXPECT_EQ(StackTop(), 0x0101);
     ASSERT_EQ(emu.CallQueueCount, 1);
     EXPECT_EQ(emu.CallQueue[0].FromAddress, 0x0100);
     EXPECT_EQ(emu.CallQueue[0].TargetAddress, 0x0040);
@@ -567,8 +398,6 @@ TEST_P(RstvTest, CallsFortyHexOnlyWhenAvailableAndVSet) {
     EXPECT_EQ(host.EventsStartingWith("Reg SP="), std::vector<std::string>{"Reg SP=8FFE"});
     EXPECT_EQ(emu.Listing.Selected, LineOf(0x0040));
   } else {
-    EXPECT_EQ(emu.State.PC, 0x0101);
-    EXPECT_EQ(emu.State.SP, kStack);
     EXPECT_EQ(emu.CallQueueCount, 0);
   }
   EXPECT_EQ(emu.UiState, c.messages.empty() ? UiStepping : UiStopped);

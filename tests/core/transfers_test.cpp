@@ -1,3 +1,7 @@
+// What the window is told when moves, loads, stores, stack instructions, jumps, calls, returns
+// and restarts run in the emulator, the call queue they keep, and the messages of refused accesses.
+// Their registers, flags, memory and T-states are checked over a flat bus in
+// transfer_table_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,13 +61,6 @@ class TransfersTest : public EmulatorTest {
     emu.FlagCheckBoxClick(host.FlagBoxes);
   }
 
-  std::string Registers() const {
-    const auto& s = emu.State;
-    return "A=" + HexByteText(s.A) + " B=" + HexByteText(s.B) + " C=" + HexByteText(s.C) + " D=" +
-           HexByteText(s.D) + " E=" + HexByteText(s.E) + " H=" + HexByteText(s.H) + " L=" + HexByteText(s.L) +
-           " SP=" + HexWordText(s.SP);
-  }
-
   // One listed instruction at the address, with a listed nop right after it so that a step falling
   // through lands on a line.
   void Place(std::uint16_t at, const std::vector<std::uint8_t>& bytes) {
@@ -108,7 +105,7 @@ class TransfersTest : public EmulatorTest {
 constexpr Reg kRegField[8] = {Reg::B, Reg::C, Reg::D, Reg::E, Reg::H, Reg::L, Reg::PC, Reg::A};
 constexpr int kRegCodes[7] = {0, 1, 2, 3, 4, 5, 7};
 
-TEST_F(TransfersTest, MovRegisterToRegisterCopiesAndNotifiesOnlyTheTarget) {
+TEST_F(TransfersTest, MovRegisterToRegisterNotifiesOnlyTheTarget) {
   for (int d : kRegCodes) {
     for (int s : kRegCodes) {
       const Reg dst = kRegField[d];
@@ -118,38 +115,27 @@ TEST_F(TransfersTest, MovRegisterToRegisterCopiesAndNotifiesOnlyTheTarget) {
       const ProcessorStateRecT before = emu.State;
       Program({static_cast<std::uint8_t>(0x40 | d << 3 | s)});
       const auto events = Step();
-      for (int r : kRegCodes) {
-        const Reg reg = kRegField[r];
-        const std::uint16_t expected = reg == dst ? before.Get(src) : before.Get(reg);
-        EXPECT_EQ(emu.State.Get(reg), expected) << RegName(reg);
-      }
       if (dst == src) {
         EXPECT_TRUE(events.empty()) << ::testing::PrintToString(events);  // mov a,a and the like are silent
       } else {
         EXPECT_EQ(events, std::vector<std::string>{std::string("Reg ") + RegName(dst) + "=" +
                                                    HexByteText(static_cast<std::uint8_t>(before.Get(src)))});
       }
-      EXPECT_EQ(emu.State.PC, 0x0101);
-      EXPECT_EQ(emu.State.F, 0x41);
     }
   }
 }
 
-TEST_F(TransfersTest, MviAndMovFromMemoryLoadEveryRegister) {
+TEST_F(TransfersTest, MviAndMovFromMemoryNotifyTheLoadedRegister) {
   for (int r : kRegCodes) {
     const Reg reg = kRegField[r];
     SCOPED_TRACE(RegName(reg));
     LoadRegisters();
     Program({static_cast<std::uint8_t>(0x06 | r << 3), 0xC4});  // mvi r,C4h
     EXPECT_EQ(Step(), std::vector<std::string>{std::string("Reg ") + RegName(reg) + "=C4"});
-    EXPECT_EQ(emu.State.Get(reg), 0xC4);
-    EXPECT_EQ(emu.State.PC, 0x0102);
 
     LoadRegisters();
     Program({static_cast<std::uint8_t>(0x46 | r << 3)});  // mov r,m with HL = 2000h holding 5Ah
     EXPECT_EQ(Step(), std::vector<std::string>{std::string("Reg ") + RegName(reg) + "=5A"});
-    EXPECT_EQ(emu.State.Get(reg), 0x5A);
-    EXPECT_EQ(emu.State.PC, 0x0101);
     EXPECT_TRUE(host.Messages.empty());
   }
 }
@@ -161,53 +147,42 @@ struct LoadCase {
   std::vector<std::uint8_t> code;
   void (*setup)(ProcessorStateRecT&);
   std::vector<std::string> events;
-  std::string registers;
 };
 
 class TransfersLoadTest : public TransfersTest, public ::testing::WithParamInterface<LoadCase> {};
 
-TEST_P(TransfersLoadTest, SetsTheRegistersAndNotifiesThemInOrder) {
+TEST_P(TransfersLoadTest, NotifiesTheRegistersInOrder) {
   const auto& c = GetParam();
   LoadRegisters();
   if (c.setup != nullptr) c.setup(emu.State);
   Program(c.code);
   EXPECT_EQ(Step(), c.events);
-  EXPECT_EQ(Registers(), c.registers);
-  EXPECT_EQ(emu.State.PC, static_cast<std::uint16_t>(0x0100 + c.code.size()));
-  EXPECT_EQ(emu.State.F, 0x41);  // no flag changes
   EXPECT_TRUE(host.Messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Transfers, TransfersLoadTest,
     ::testing::Values(
-        LoadCase{"LxiB", {0x01, 0x34, 0x12}, nullptr, {"Reg B=12", "Reg C=34"},
-                 "A=11 B=12 C=34 D=44 E=55 H=20 L=00 SP=3000"},
-        LoadCase{"LxiD", {0x11, 0x34, 0x12}, nullptr, {"Reg D=12", "Reg E=34"},
-                 "A=11 B=22 C=33 D=12 E=34 H=20 L=00 SP=3000"},
-        LoadCase{"LxiH", {0x21, 0x34, 0x12}, nullptr, {"Reg H=12", "Reg L=34"},
-                 "A=11 B=22 C=33 D=44 E=55 H=12 L=34 SP=3000"},
-        LoadCase{"Lda", {0x3A, 0x34, 0x12}, nullptr, {"Reg A=99"}, "A=99 B=22 C=33 D=44 E=55 H=20 L=00 SP=3000"},
-        LoadCase{"LdaxB", {0x0A}, nullptr, {"Reg A=88"}, "A=88 B=22 C=33 D=44 E=55 H=20 L=00 SP=3000"},
-        LoadCase{"LdaxD", {0x1A}, nullptr, {"Reg A=66"}, "A=66 B=22 C=33 D=44 E=55 H=20 L=00 SP=3000"},
-        LoadCase{"Lhld", {0x2A, 0x34, 0x12}, nullptr, {"Reg H=AB", "Reg L=99"},
-                 "A=11 B=22 C=33 D=44 E=55 H=AB L=99 SP=3000"},
-        LoadCase{"LhldAtTheTopWraps", {0x2A, 0xFF, 0xFF}, nullptr, {"Reg H=EF", "Reg L=CD"},
-                 "A=11 B=22 C=33 D=44 E=55 H=EF L=CD SP=3000"},
-        LoadCase{"Lhlx", {0xED}, nullptr, {"Reg H=77", "Reg L=66"}, "A=11 B=22 C=33 D=44 E=55 H=77 L=66 SP=3000"},
-        LoadCase{"Ldhi", {0x28, 0x80}, nullptr, {"Reg D=20", "Reg E=80"},
-                 "A=11 B=22 C=33 D=20 E=80 H=20 L=00 SP=3000"},
+        LoadCase{"LxiB", {0x01, 0x34, 0x12}, nullptr, {"Reg B=12", "Reg C=34"}},
+        LoadCase{"LxiD", {0x11, 0x34, 0x12}, nullptr, {"Reg D=12", "Reg E=34"}},
+        LoadCase{"LxiH", {0x21, 0x34, 0x12}, nullptr, {"Reg H=12", "Reg L=34"}},
+        LoadCase{"Lda", {0x3A, 0x34, 0x12}, nullptr, {"Reg A=99"}},
+        LoadCase{"LdaxB", {0x0A}, nullptr, {"Reg A=88"}},
+        LoadCase{"LdaxD", {0x1A}, nullptr, {"Reg A=66"}},
+        LoadCase{"Lhld", {0x2A, 0x34, 0x12}, nullptr, {"Reg H=AB", "Reg L=99"}},
+        LoadCase{"LhldAtTheTopWraps", {0x2A, 0xFF, 0xFF}, nullptr, {"Reg H=EF", "Reg L=CD"}},
+        LoadCase{"Lhlx", {0xED}, nullptr, {"Reg H=77", "Reg L=66"}},
+        LoadCase{"Ldhi", {0x28, 0x80}, nullptr, {"Reg D=20", "Reg E=80"}},
         LoadCase{"LdhiAddsUnsignedAndWraps", {0x28, 0xFF},
                  [](ProcessorStateRecT& s) {
                    s.H = 0xFF;
                    s.L = 0x80;
                  },
-                 {"Reg D=00", "Reg E=7F"}, "A=11 B=22 C=33 D=00 E=7F H=FF L=80 SP=3000"},
+                 {"Reg D=00", "Reg E=7F"}},
         LoadCase{"LdsiWraps", {0x38, 0x20}, [](ProcessorStateRecT& s) { s.SP = 0xFFF0; },
-                 {"Reg D=00", "Reg E=10"}, "A=11 B=22 C=33 D=00 E=10 H=20 L=00 SP=FFF0"},
-        LoadCase{"Xchg", {0xEB}, nullptr, {"Reg H=44", "Reg L=55", "Reg D=20", "Reg E=00"},
-                 "A=11 B=22 C=33 D=20 E=00 H=44 L=55 SP=3000"},
-        LoadCase{"Nop", {0x00}, nullptr, {}, "A=11 B=22 C=33 D=44 E=55 H=20 L=00 SP=3000"}),
+                 {"Reg D=00", "Reg E=10"}},
+        LoadCase{"Xchg", {0xEB}, nullptr, {"Reg H=44", "Reg L=55", "Reg D=20", "Reg E=00"}},
+        LoadCase{"Nop", {0x00}, nullptr, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- stores to memory
@@ -221,20 +196,14 @@ struct StoreCase {
 
 class TransfersStoreTest : public TransfersTest, public ::testing::WithParamInterface<StoreCase> {};
 
-TEST_P(TransfersStoreTest, WritesTheBytesAndTheDataWindowShowsTheFirst) {
+TEST_P(TransfersStoreTest, TheDataWindowShowsTheFirstByteStored) {
   const auto& c = GetParam();
   LoadRegisters();
   Program(c.code);
   EXPECT_EQ(Step(), (std::vector<std::string>{"Reset DataView", "Select DataView 0"}));
-  for (std::size_t i = 0; i < c.bytes.size(); ++i) {
-    EXPECT_EQ(At(static_cast<std::uint16_t>(c.address + i)), c.bytes[i]) << i;
-  }
   ASSERT_FALSE(emu.DataView.Lines.empty());
   EXPECT_EQ(emu.DataView.Lines[0], HexWordText(c.address) + "  " + HexByteText(c.bytes[0]));
   EXPECT_EQ(emu.DataViewAddress, c.address);
-  EXPECT_EQ(Registers(), "A=11 B=22 C=33 D=44 E=55 H=20 L=00 SP=3000");
-  EXPECT_EQ(emu.State.F, 0x41);
-  EXPECT_EQ(emu.State.PC, static_cast<std::uint16_t>(0x0100 + c.code.size()));
   EXPECT_TRUE(host.Messages.empty());
 }
 
@@ -260,23 +229,17 @@ struct StackCase {
   const char* name;
   std::vector<std::uint8_t> code;
   std::vector<std::string> events;
-  std::string registers;
-  std::vector<std::pair<std::uint16_t, std::uint8_t>> memory;
-  std::uint8_t f;
 };
 
 class TransfersStackTest : public TransfersTest, public ::testing::WithParamInterface<StackCase> {};
 
 // SP = 3000h holds the word 5678h; the stack window is still empty, so its first refresh builds it
 // with SP as the last line.
-TEST_P(TransfersStackTest, MovesSpAndNotifiesInOrder) {
+TEST_P(TransfersStackTest, NotifiesInOrderAndShowsSp) {
   const auto& c = GetParam();
   LoadRegisters();
   Program(c.code);
   EXPECT_EQ(Step(), c.events);
-  EXPECT_EQ(Registers(), c.registers);
-  for (const auto& [address, value] : c.memory) EXPECT_EQ(At(address), value) << HexWordText(address);
-  EXPECT_EQ(emu.State.F, c.f);
   ASSERT_EQ(emu.StackView.Lines.size(), 24u);
   EXPECT_EQ(emu.StackView.Lines[23], HexWordText(emu.State.SP) + "  " + HexByteText(At(emu.State.SP)));
   EXPECT_EQ(emu.CallQueueCount, 0);
@@ -286,36 +249,24 @@ TEST_P(TransfersStackTest, MovesSpAndNotifiesInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Transfers, TransfersStackTest,
     ::testing::Values(
-        StackCase{"PushB", {0xC5}, {"Reg SP=2FFE", "Reset StackView", "Select StackView 23"},
-                  "A=11 B=22 C=33 D=44 E=55 H=20 L=00 SP=2FFE", {{0x2FFF, 0x22}, {0x2FFE, 0x33}}, 0x41},
-        StackCase{"PushD", {0xD5}, {"Reg SP=2FFE", "Reset StackView", "Select StackView 23"},
-                  "A=11 B=22 C=33 D=44 E=55 H=20 L=00 SP=2FFE", {{0x2FFF, 0x44}, {0x2FFE, 0x55}}, 0x41},
-        StackCase{"PushH", {0xE5}, {"Reg SP=2FFE", "Reset StackView", "Select StackView 23"},
-                  "A=11 B=22 C=33 D=44 E=55 H=20 L=00 SP=2FFE", {{0x2FFF, 0x20}, {0x2FFE, 0x00}}, 0x41},
-        StackCase{"PushPsw", {0xF5}, {"Reg SP=2FFE", "Reset StackView", "Select StackView 23"},
-                  "A=11 B=22 C=33 D=44 E=55 H=20 L=00 SP=2FFE", {{0x2FFF, 0x11}, {0x2FFE, 0x41}}, 0x41},
-        StackCase{"PopB", {0xC1}, {"Reg B=56", "Reg C=78", "Reset StackView", "Select StackView 23", "Reg SP=3002"},
-                  "A=11 B=56 C=78 D=44 E=55 H=20 L=00 SP=3002", {}, 0x41},
-        StackCase{"PopD", {0xD1}, {"Reg D=56", "Reg E=78", "Reset StackView", "Select StackView 23", "Reg SP=3002"},
-                  "A=11 B=22 C=33 D=56 E=78 H=20 L=00 SP=3002", {}, 0x41},
-        StackCase{"PopH", {0xE1}, {"Reg H=56", "Reg L=78", "Reset StackView", "Select StackView 23", "Reg SP=3002"},
-                  "A=11 B=22 C=33 D=44 E=55 H=56 L=78 SP=3002", {}, 0x41},
-        // 78h has bit 3 set: it is dropped, and CY and Z of the flags before are gone.
+        StackCase{"PushB", {0xC5}, {"Reg SP=2FFE", "Reset StackView", "Select StackView 23"}},
+        StackCase{"PushD", {0xD5}, {"Reg SP=2FFE", "Reset StackView", "Select StackView 23"}},
+        StackCase{"PushH", {0xE5}, {"Reg SP=2FFE", "Reset StackView", "Select StackView 23"}},
+        StackCase{"PushPsw", {0xF5}, {"Reg SP=2FFE", "Reset StackView", "Select StackView 23"}},
+        StackCase{"PopB", {0xC1}, {"Reg B=56", "Reg C=78", "Reset StackView", "Select StackView 23", "Reg SP=3002"}},
+        StackCase{"PopD", {0xD1}, {"Reg D=56", "Reg E=78", "Reset StackView", "Select StackView 23", "Reg SP=3002"}},
+        StackCase{"PopH", {0xE1}, {"Reg H=56", "Reg L=78", "Reset StackView", "Select StackView 23", "Reg SP=3002"}},
         StackCase{"PopPsw", {0xF1},
-                  {"Reset StackView", "Select StackView 23", "Reg A=56", "Flags=70", "Reg SP=3002"},
-                  "A=56 B=22 C=33 D=44 E=55 H=20 L=00 SP=3002", {}, 0x70},
-        StackCase{"Xthl", {0xE3}, {"Reg H=56", "Reg L=78", "Reset StackView", "Select StackView 23", "Reg SP=3000"},
-                  "A=11 B=22 C=33 D=44 E=55 H=56 L=78 SP=3000", {{0x3000, 0x00}, {0x3001, 0x20}}, 0x41},
-        StackCase{"Sphl", {0xF9}, {"Reset StackView", "Select StackView 23", "Reg SP=2000"},
-                  "A=11 B=22 C=33 D=44 E=55 H=20 L=00 SP=2000", {}, 0x41},
-        StackCase{"LxiSp", {0x31, 0x34, 0x12}, {"Reg SP=1234", "Reset StackView", "Select StackView 23"},
-                  "A=11 B=22 C=33 D=44 E=55 H=20 L=00 SP=1234", {}, 0x41}),
+                  {"Reset StackView", "Select StackView 23", "Reg A=56", "Flags=70", "Reg SP=3002"}},
+        StackCase{"Xthl", {0xE3}, {"Reg H=56", "Reg L=78", "Reset StackView", "Select StackView 23", "Reg SP=3000"}},
+        StackCase{"Sphl", {0xF9}, {"Reset StackView", "Select StackView 23", "Reg SP=2000"}},
+        StackCase{"LxiSp", {0x31, 0x34, 0x12}, {"Reg SP=1234", "Reset StackView", "Select StackView 23"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TransfersTest, PopPswSetsAllSevenFlagsFromTheByteAndTheBoxesFollow) {
-  struct Case { std::uint8_t low; std::uint8_t f; FlagSet flags; };
+TEST_F(TransfersTest, PopPswTheFlagBoxesFollowAllSevenFlags) {
+  struct Case { std::uint8_t low; FlagSet flags; };
   const FlagSet all{true, true, true, true, true, true, true};
-  for (const Case c : {Case{0xFF, 0xF7, all}, Case{0x08, 0x00, FlagSet{}}}) {
+  for (const Case c : {Case{0xFF, all}, Case{0x08, FlagSet{}}}) {
     SCOPED_TRACE(HexByteText(c.low));
     host.FlagBoxes = c.low == 0xFF ? FlagSet{} : all;  // the opposite of what the pop brings
     emu.FlagCheckBoxClick(host.FlagBoxes);
@@ -323,9 +274,6 @@ TEST_F(TransfersTest, PopPswSetsAllSevenFlagsFromTheByteAndTheBoxesFollow) {
     Poke(0x2000, {c.low, 0x12});
     Program({0xF1});
     Step();
-    EXPECT_EQ(emu.State.A, 0x12);
-    EXPECT_EQ(emu.State.F, c.f);
-    EXPECT_EQ(emu.State.Flags(), c.flags);
     EXPECT_EQ(host.FlagBoxes, c.flags);
   }
 }
@@ -389,14 +337,11 @@ INSTANTIATE_TEST_SUITE_P(Transfers, TransfersStackWindowTest,
                                            StackWindowCase{"LxiSp", {0x31, 0xF8, 0x1F}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TransfersTest, XthlWithTheStackInRomReadsTheWordAndReportsTheWrite) {
+TEST_F(TransfersTest, XthlWithTheStackInRomReportsTheWrite) {
   MapMemory(0x3000, 0x3001, MemRom);
   LoadRegisters();
   Program({0xE3});
   Step();
-  EXPECT_EQ(Registers(), "A=11 B=22 C=33 D=44 E=55 H=56 L=78 SP=3000");
-  EXPECT_EQ(At(0x3000), 0x78);
-  EXPECT_EQ(At(0x3001), 0x56);
   EXPECT_EQ(host.Messages, std::vector<std::string>{"Zapis danych w obszar inny niż pamięć RAM: adres=3001"});
 }
 
@@ -413,65 +358,43 @@ struct ConditionCase {
 
 class TransfersConditionTest : public TransfersTest, public ::testing::WithParamInterface<ConditionCase> {};
 
-// Every combination of the seven flag boxes: taken exactly when the condition holds, and then with
-// the whole effect; not taken, the instruction only steps over itself.
-TEST_P(TransfersConditionTest, IsTakenExactlyWhenItsConditionHolds) {
+// With no flag and with every flag ticked, each conditional transfer is taken once and not taken
+// once: taken, it keeps the call queue and tells the window about SP; not taken, it tells nothing.
+TEST_P(TransfersConditionTest, KeepsTheCallQueueAndNotifiesOnlyWhenTaken) {
   const auto& c = GetParam();
-  const int length = c.kind == Transfer::Return ? 1 : 3;
   Program(c.kind == Transfer::Return ? std::vector<std::uint8_t>{c.opcode}
                                      : std::vector<std::uint8_t>{c.opcode, 0x00, 0x02});
   Place(0x0200, {0x00});
   Place(0x0300, {0x00});
-  for (int mask = 0; mask < 128; ++mask) {
-    const FlagSet flags{.S = (mask & 1) != 0, .Z = (mask & 2) != 0, .UI = (mask & 4) != 0,
-                        .AC = (mask & 8) != 0, .P = (mask & 16) != 0, .V = (mask & 32) != 0,
-                        .CY = (mask & 64) != 0};
+  for (const FlagSet flags : {FlagSet{}, FlagSet{true, true, true, true, true, true, true}}) {
     const bool taken = c.taken(flags);
-    SCOPED_TRACE(::testing::Message() << "flags S Z UI AC P V CY = " << flags.S << flags.Z << flags.UI
-                                      << flags.AC << flags.P << flags.V << flags.CY);
+    SCOPED_TRACE(flags.S ? "every flag" : "no flag");
     host.FlagBoxes = flags;
     emu.FlagCheckBoxClick(host.FlagBoxes);
     emu.State.PC = 0x0100;
     emu.State.SP = 0x2000;
-    Poke(0x1FFE, {0xAA, 0xAA});
     Poke(0x2000, {0x00, 0x03});  // a return lands on 0300h
     emu.CallQueueCount = 1;
     emu.CallQueue[1] = {};
     const auto events = Step();
-
-    ProcessorStateRecT expectedFlags;
-    expectedFlags.SetFlags(flags);
-    expectedFlags.ComposeFlags();
-    EXPECT_EQ(emu.State.F, expectedFlags.F);
     EXPECT_TRUE(host.Messages.empty());
     if (!taken) {
-      EXPECT_EQ(emu.State.PC, static_cast<std::uint16_t>(0x0100 + length));
-      EXPECT_EQ(emu.State.SP, 0x2000);
       EXPECT_EQ(emu.CallQueueCount, 1);
-      EXPECT_EQ(At(0x1FFE), 0xAA);
       EXPECT_TRUE(events.empty()) << ::testing::PrintToString(events);
       continue;
     }
     switch (c.kind) {
       case Transfer::Jump:
-        EXPECT_EQ(emu.State.PC, 0x0200);
-        EXPECT_EQ(emu.State.SP, 0x2000);
         EXPECT_EQ(emu.CallQueueCount, 1);
         EXPECT_TRUE(events.empty()) << ::testing::PrintToString(events);
         break;
       case Transfer::Call:
-        EXPECT_EQ(emu.State.PC, 0x0200);
-        EXPECT_EQ(emu.State.SP, 0x1FFE);
-        EXPECT_EQ(At(0x1FFF), 0x01);
-        EXPECT_EQ(At(0x1FFE), 0x03);
         EXPECT_EQ(emu.CallQueueCount, 2);
         EXPECT_EQ(EntryText(emu.CallQueue[1]), "0100->0200 kind 0");
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.front(), "Reg SP=1FFE");
         break;
       case Transfer::Return:
-        EXPECT_EQ(emu.State.PC, 0x0300);
-        EXPECT_EQ(emu.State.SP, 0x2002);
         EXPECT_EQ(emu.CallQueueCount, 0);
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.front(), "Reg SP=2002");
@@ -516,30 +439,25 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"Rm", 0xF8, Transfer::Return, [](const FlagSet& f) { return f.S; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The stack window is rebuilt around SP each time, and the queue follows the call and the return.
 TEST_F(TransfersTest, CallAndRetRoundTripThroughTheTopOfMemory) {
   emu.State.SP = 0x0000;
   Program({0xCD, 0x34, 0x12});
   Place(0x1234, {0xC9});
 
   EXPECT_EQ(Step(), (std::vector<std::string>{"Reg SP=FFFE", "Reset StackView", "Select StackView 23"}));
-  EXPECT_EQ(emu.State.PC, 0x1234);
-  EXPECT_EQ(emu.State.SP, 0xFFFE);
-  EXPECT_EQ(At(0xFFFF), 0x01);
-  EXPECT_EQ(At(0xFFFE), 0x03);
   ASSERT_EQ(emu.CallQueueCount, 1);
   EXPECT_EQ(EntryText(emu.CallQueue[0]), "0100->1234 kind 0");
 
   // SP = 0000h lies outside the window built around FFFEh, so the window is rebuilt.
   EXPECT_EQ(Step(), (std::vector<std::string>{"Reg SP=0000", "Reset StackView", "Select StackView 23"}));
-  EXPECT_EQ(emu.State.PC, 0x0103);
-  EXPECT_EQ(emu.State.SP, 0x0000);
   EXPECT_EQ(emu.CallQueueCount, 0);
   EXPECT_TRUE(host.Messages.empty());
 }
 
 class TransfersRestartTest : public TransfersTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(TransfersRestartTest, PushesTheNextAddressAndJumpsToItsVector) {
+TEST_P(TransfersRestartTest, IsQueuedAsACallToItsVector) {
   const int n = GetParam();
   const auto vector = static_cast<std::uint16_t>(n * 8);
   emu.State.SP = 0x2000;
@@ -547,9 +465,6 @@ TEST_P(TransfersRestartTest, PushesTheNextAddressAndJumpsToItsVector) {
   Place(vector, {0x00});
   emu.State.PC = 0x1000;
   EXPECT_EQ(Step(), (std::vector<std::string>{"Reg SP=1FFE", "Reset StackView", "Select StackView 23"}));
-  EXPECT_EQ(emu.State.PC, vector);
-  EXPECT_EQ(At(0x1FFF), 0x10);
-  EXPECT_EQ(At(0x1FFE), 0x01);
   ASSERT_EQ(emu.CallQueueCount, 1);
   EXPECT_EQ(EntryText(emu.CallQueue[0]), "1000->" + HexWordText(vector) + " kind 0");
   EXPECT_TRUE(host.Messages.empty());
@@ -558,15 +473,13 @@ TEST_P(TransfersRestartTest, PushesTheNextAddressAndJumpsToItsVector) {
 INSTANTIATE_TEST_SUITE_P(Transfers, TransfersRestartTest, ::testing::Range(0, 8),
                          [](const auto& info) { return "Rst" + std::to_string(info.param); });
 
-TEST_F(TransfersTest, PchlJumpsToHlWithoutStackOrQueue) {
+TEST_F(TransfersTest, PchlTellsNothingAndKeepsTheQueue) {
   LoadRegisters();
   emu.State.H = 0x03;
   emu.State.L = 0x00;
   Program({0xE9});
   Place(0x0300, {0x00});
   EXPECT_TRUE(Step().empty());
-  EXPECT_EQ(emu.State.PC, 0x0300);
-  EXPECT_EQ(emu.State.SP, 0x3000);
   EXPECT_EQ(emu.CallQueueCount, 0);
 }
 
@@ -586,7 +499,6 @@ TEST_F(TransfersTest, RetWithAnEmptyQueueStillReturns) {
   Program({0xC9});
   Place(0x0300, {0x00});
   Step();
-  EXPECT_EQ(emu.State.PC, 0x0300);
   EXPECT_EQ(emu.CallQueueCount, 0);
   EXPECT_TRUE(host.Messages.empty());
 
@@ -599,26 +511,22 @@ TEST_F(TransfersTest, RetWithAnEmptyQueueStillReturns) {
   EXPECT_EQ(EntryText(emu.CallQueue[0]), "0300->0200 kind 0");
 }
 
-TEST_F(TransfersTest, RetWhosePopIsRefusedContinuesAtTheBytesItGot) {
+TEST_F(TransfersTest, RetWhosePopIsRefusedReportsTheRead) {
   MapMemory(0x9000, 0x90FF, MemNone);
   emu.State.SP = 0x8FFF;
   Poke(0x8FFF, {0x05});  // low byte in RAM, high byte refused
   Program({0xC9});
   Place(0xFF05, {0x00});
   Step();
-  EXPECT_EQ(emu.State.PC, 0xFF05);
-  EXPECT_EQ(emu.State.SP, 0x9001);
   EXPECT_EQ(host.Messages, std::vector<std::string>{"Odczyt danych spoza obszaru pamięci: adres=9000"});
 }
 
-TEST_F(TransfersTest, CallWhosePushIsRefusedStillJumps) {
+TEST_F(TransfersTest, CallWhosePushIsRefusedIsQueuedAndReported) {
   MapMemory(0x9000, 0x90FF, MemNone);
   emu.State.SP = 0x9002;
   Program({0xCD, 0x00, 0x02});
   Place(0x0200, {0x00});
   Step();
-  EXPECT_EQ(emu.State.PC, 0x0200);
-  EXPECT_EQ(emu.State.SP, 0x9000);
   ASSERT_EQ(emu.CallQueueCount, 1);
   EXPECT_EQ(EntryText(emu.CallQueue[0]), "0100->0200 kind 0");
   EXPECT_EQ(host.Messages, std::vector<std::string>{"Zapis danych w obszar inny niż pamięć RAM: adres=9001"});
@@ -695,51 +603,14 @@ TEST_F(TransfersTest, CallBeyondTheQueueCapacityShowsTheMessageButKeepsRunning) 
 
 // ---------------------------------------------------------------- the cycle with real instructions
 
-TEST_F(TransfersTest, ThreeByteInstructionAtFFFEhTakesItsOperandsAcrossTheWrap) {
-  struct Case { const char* name; std::uint8_t opcode; std::uint16_t pc, hl, sp; };
-  for (const Case c : {Case{"lxi h", 0x21, 0x0001, 0x1234, 0x2000}, Case{"jz not taken", 0xCA, 0x0001, 0x2000, 0x2000},
-                       Case{"jmp", 0xC3, 0x1234, 0x2000, 0x2000}, Case{"call", 0xCD, 0x1234, 0x2000, 0x1FFE}}) {
-    SCOPED_TRACE(c.name);
-    host.FlagBoxes = {};
-    emu.FlagCheckBoxClick(host.FlagBoxes);
-    emu.State.H = 0x20;
-    emu.State.L = 0x00;
-    emu.State.SP = 0x2000;
-    Place(0xFFFE, {c.opcode, 0x34, 0x12});  // operands at FFFFh and 0000h, a nop at 0001h
-    Place(0x1234, {0x00});
-    emu.State.PC = 0xFFFE;
-    Step();
-    EXPECT_EQ(emu.State.PC, c.pc);
-    EXPECT_EQ(emu.State.HL(), c.hl);
-    EXPECT_EQ(emu.State.SP, c.sp);
-    if (c.sp != 0x2000) {  // the return address wrapped too
-      EXPECT_EQ(At(0x1FFF), 0x00);
-      EXPECT_EQ(At(0x1FFE), 0x01);
-    }
-    EXPECT_TRUE(host.Messages.empty());
-  }
-}
-
-TEST_F(TransfersTest, MviMOverwritingItsOwnOpcodeStillAdvancesByTwo) {
-  emu.State.H = 0x01;
-  emu.State.L = 0x00;
-  Program({0x36, 0x00});
-  Step();
-  EXPECT_EQ(At(0x0100), 0x00);
-  EXPECT_EQ(emu.State.PC, 0x0102);
-  EXPECT_TRUE(host.Messages.empty());
-}
-
-TEST_F(TransfersTest, LdaOutsideMemoryReportsReadsFFhAndAdvances) {
+TEST_F(TransfersTest, LdaOutsideMemoryReportsTheReadAndShowsFFh) {
   MapMemory(0x9000, 0x9000, MemNone);
   Poke(0x9000, {0x42});
   emu.State.A = 0x11;
   Program({0x3A, 0x00, 0x90});
   const auto events = Step();
   EXPECT_EQ(host.Messages, std::vector<std::string>{"Odczyt danych spoza obszaru pamięci: adres=9000"});
-  EXPECT_EQ(emu.State.A, 0xFF);
   EXPECT_EQ(events.back(), "Reg A=FF");
-  EXPECT_EQ(emu.State.PC, 0x0103);
   EXPECT_EQ(emu.UiState, UiStopped);
 }
 
