@@ -23,6 +23,7 @@
 #include "core/opcode_table.h"
 #include "core/step_result.h"
 #include "core/zeroed_storage.h"
+#include "debug/breakpoint_set.h"
 #include "devices/port_log.h"
 #include "loader/cell_texts.h"
 #include "loader/listing_lines.h"
@@ -81,6 +82,10 @@ class Emulator {
   ProcessorStateRecT& State = machine_.Processor.State;
   MemoryImage& Memory = machine_.Memory;  // one array of 65536 cells, allocated once
   CellTexts Texts;      // the cells' listing texts
+  // Where a run stops before the fetch: set from the listing's lines, so only on addresses that
+  // start an instruction or hold a data byte; a program load clears them all, the code tracer
+  // those of the cells it claims.
+  BreakpointSet Breakpoints;
 
   ProjectDescrRecT Project;
   std::string ProjectFileName;

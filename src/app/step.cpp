@@ -111,7 +111,7 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
   machine_.Processor.RstvEnabled = Project.Available(InterruptSource::RSTV);
   if (!machine_.Processor.InterruptPending()) {
     const ByteData& cell = Memory[State.PC];
-    if (cell.MemKind == MemNone || cell.Kind == CellData || (cell.BreakPoint && !ignoreBreakPoint)) {
+    if (cell.MemKind == MemNone || cell.Kind == CellData || (Breakpoints.Contains(State.PC) && !ignoreBreakPoint)) {
       RefuseStep();
       return stepStop_;
     }
