@@ -24,6 +24,7 @@
 #include "core/opcode_table.h"
 #include "core/step_result.h"
 #include "core/zeroed_storage.h"
+#include "debug/breakpoint_set.h"
 #include "devices/port_log.h"
 #include "loader/cell_texts.h"
 #include "loader/listing_lines.h"
@@ -72,6 +73,10 @@ class Emulator {
   ProcessorStateRecT& State = machine_.Processor.State;
   MemoryImage& Memory = machine_.Memory;  // one array of 65536 cells, allocated once
   CellTexts Texts;      // the cells' listing texts
+  // Where a run stops before the fetch: set from the listing's lines, so only on addresses that
+  // start an instruction or hold a data byte; a program load clears them all, the code tracer
+  // those of the cells it claims.
+  BreakpointSet Breakpoints;
 
   ProjectDescrRecT Project;
   std::string ProjectFileName;
@@ -117,10 +122,11 @@ class Emulator {
   void SIDCheckBoxClick(bool checked) { State.SIDLine = checked; }
   // Why the step stopped (None when it did not).
   StopReason StepInstruction(bool ignoreBreakPoint);
-  // Whether the step may fetch at PC: the cell has memory, is no data byte and holds no
+  // Whether a step may fetch at the address: the cell has memory, is no data byte and holds no
   // breakpoint (unless the first step of a run leaves it behind).
-  bool MayFetch(const ByteData& cell, bool ignoreBreakPoint) const {
-    return cell.MemKind != MemNone && cell.Kind != CellData && (!cell.BreakPoint || ignoreBreakPoint);
+  bool MayFetch(std::uint16_t address, bool ignoreBreakPoint) const {
+    const ByteData& cell = Memory[address];
+    return cell.MemKind != MemNone && cell.Kind != CellData && (ignoreBreakPoint || !Breakpoints.Contains(address));
   }
   // The tail of every step: the data window follows what changed and the next instruction's operand.
   // Without a display there is no window to follow.

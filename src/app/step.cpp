@@ -138,7 +138,7 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
   stepStop_ = StopReason::None;
   machine_.Processor.RstvEnabled = Project.Available(InterruptSource::RSTV);
   if (!machine_.Processor.InterruptPending()) {
-    if (!MayFetch(Memory[State.PC], ignoreBreakPoint)) {
+    if (!MayFetch(State.PC, ignoreBreakPoint)) {
       RefuseStep();
       return stepStop_;
     }
@@ -164,8 +164,7 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
   const bool hasGoal = goal.ByDepth || goal.ByPc;
   bool ignoreBreakPoint = ignoreBreakPointAtFirst;
   while (run.Steps < maxSteps) {
-    const ByteData& cell = Memory[State.PC];
-    if (!MayFetch(cell, ignoreBreakPoint) || !kQuiet[cell.Value]) {
+    if (!MayFetch(State.PC, ignoreBreakPoint) || !kQuiet[Memory[State.PC].Value]) {
       run.Ended = QuietSteps::End::NotQuiet;
       break;
     }

@@ -26,7 +26,7 @@ enum CellKind : std::uint8_t {
 
 enum MemoryKind : std::uint8_t { MemNone = 0, MemRom = 1, MemRam = 2 };
 
-// What a step reads of a cell, five bytes, so that the whole image stays small and dense. The listing
+// What a step reads of a cell, four bytes, so that the whole image stays small and dense. The listing
 // texts of a cell (LabelText, CodeText, AsmText) live beside the image (loader/cell_texts.h): most
 // cells have none. All zero bytes are a cell's state at program start.
 struct ByteData {
@@ -34,7 +34,6 @@ struct ByteData {
   CellKind Kind = CellEmpty;
   MemoryKind MemKind = MemNone;
   bool Changed = false;
-  bool BreakPoint = false;
 };
 
 inline constexpr std::size_t kMemorySize = 65536;

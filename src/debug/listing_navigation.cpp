@@ -91,9 +91,7 @@ void Emulator::DisAsmListBoxDblClick() {
   if (Listing.Selected < 0) return;
   const auto line = static_cast<std::size_t>(Listing.Selected);
   if (Listing.Lines.Mark(line) == '\0') return;  // a line too short to carry the mark
-  ByteData& cell = Memory[*Listing.Lines.Address(line)];
-  cell.BreakPoint = !cell.BreakPoint;
-  Listing.Lines.SetMark(line, cell.BreakPoint ? '*' : ' ');
+  Listing.Lines.SetMark(line, Breakpoints.Toggle(*Listing.Lines.Address(line)) ? '*' : ' ');
   ListLineChanged(ListId::Listing, Listing.Selected);
 }
 
@@ -101,7 +99,7 @@ bool Emulator::SetBreakpoint(std::uint16_t address) {
   if (!listingLineOf_ || (*listingLineOf_)[address] == 0) return false;
   const std::size_t line = (*listingLineOf_)[address] - 1;
   if (Listing.Lines.Mark(line) == '\0') return false;
-  Memory[address].BreakPoint = true;
+  Breakpoints.Set(address);
   Listing.Lines.SetMark(line, '*');
   ListLineChanged(ListId::Listing, static_cast<int>(line));
   return true;
@@ -109,9 +107,7 @@ bool Emulator::SetBreakpoint(std::uint16_t address) {
 
 void Emulator::ClearAllBreakPointMenuItemClick() {
   if (!(IsUiState(UiStopped) || IsUiState(UiStepping))) return;
-  if (ProgramLoaded) {
-    for (auto& cell : Memory) cell.BreakPoint = false;
-  }
+  if (ProgramLoaded) Breakpoints.ClearAll();
   for (std::size_t i = 0; i < Listing.Lines.size(); ++i) {
     if (Listing.Lines.Mark(i) == '*') {
       Listing.Lines.SetMark(i, ' ');

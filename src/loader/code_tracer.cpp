@@ -23,13 +23,13 @@ void Emulator::TraceCode(std::uint16_t address, const std::string& label) {
       const std::uint16_t start = address;
       const OpcodeDescrRecT& row = OpcodeTable[first.Value];
       first.Kind = CellInstruction;
-      first.BreakPoint = false;
+      Breakpoints.Clear(start);  // a claimed cell is no longer the line its breakpoint was set on
       std::uint8_t operands[2] = {0, 0};
       for (int i = 1; i < row.Length; ++i) {
         ByteData& operand = Memory[static_cast<std::uint16_t>(start + i)];
         operands[i - 1] = operand.Value;  // claimed whatever it was
         operand.Kind = CellOperand;
-        operand.BreakPoint = false;
+        Breakpoints.Clear(static_cast<std::uint16_t>(start + i));
       }
       address = static_cast<std::uint16_t>(start + row.Length);
       Texts.SetInstruction(start, first.Value, operands[0], operands[1]);
@@ -71,6 +71,7 @@ void Emulator::MarkLeftoverData() {
 bool Emulator::LoadProgram(const std::string& fileName) {
   PrepareToWrite(&Memory, sizeof Memory);
   Memory.fill({.Value = 0xFF});
+  Breakpoints.ClearAll();
   Texts.Clear();
   machine_.ForgetChangedMarks();
   if (IsSourceFileName(fileName)) {

@@ -21,7 +21,7 @@ void Emulator::FillListing() {
       const auto address = static_cast<std::uint16_t>(a);
       const CellNote& note = Texts.Note(address);
       Listing.Lines.AddCell(address, note, Texts.NamedLabel(address), Texts.OperandName(note),
-                            Memory[a].BreakPoint ? '*' : ' ');
+                            Breakpoints.Contains(address) ? '*' : ' ');
     }
   }
   ListingRefilled(firstNew);

@@ -34,7 +34,7 @@ bool Emulator::LoadSourceFile(const std::string& fileName) {
 }
 
 // The breakpoints are read from the listing's marks, which a failed load leaves in place (it
-// clears the cells' flags): an edit that did not assemble at first loses none of them.
+// clears the set): an edit that did not assemble at first loses none of them.
 std::vector<std::uint16_t> Emulator::BreakpointsAfterReload(const SourceProgram& reloaded) const {
   std::vector<std::uint16_t> addresses;
   if (!Source || !Source->IsSameFile(reloaded)) return addresses;
@@ -55,8 +55,8 @@ std::vector<std::uint16_t> Emulator::BreakpointsAfterReload(const SourceProgram&
 // A line that no longer starts an instruction or a data byte has no line to carry the mark.
 void Emulator::RestoreBreakpoints() {
   for (std::uint16_t address : keptBreakpoints_) {
-    ByteData& cell = Memory[address];
-    if (cell.Kind == CellInstruction || cell.Kind == CellData) cell.BreakPoint = true;
+    const CellKind kind = Memory[address].Kind;
+    if (kind == CellInstruction || kind == CellData) Breakpoints.Set(address);
   }
   keptBreakpoints_.clear();
 }

@@ -73,7 +73,7 @@ TEST_F(InstructionCycleTest, DataCellAnsweredNoStopsWithoutExecuting) {
 
 TEST_F(InstructionCycleTest, BreakpointStopsUnlessIgnoredAndTouchesNoFlag) {
   Nops({0x0400, 0x0401});
-  emu.Memory[0x0400].BreakPoint = true;
+  emu.Breakpoints.Set(0x0400);
   emu.State.PC = 0x0400;
   host.FlagBoxes.CY = true;  // the user ticked CY: the machine has it at once
   emu.FlagCheckBoxClick(host.FlagBoxes);

@@ -148,7 +148,7 @@ TEST_P(InterruptEntryChecksTest, EntryMakesNoneOfTheInstructionChecks) {
   Program({0x3E, 0x55});
   ByteData& cell = emu.Memory[0x0100];
   switch (GetParam().hindrance) {
-    case Hindrance::BreakPoint: cell.BreakPoint = true; break;
+    case Hindrance::BreakPoint: emu.Breakpoints.Set(0x0100); break;
     case Hindrance::DataByte: cell.Kind = CellData; break;  // no disassembly question may come
     case Hindrance::NoMemory: cell.MemKind = MemNone; break;
   }

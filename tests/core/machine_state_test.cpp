@@ -74,7 +74,7 @@ TEST_F(ResetMachineTest, FillsRamRangesOnlyAndKeepsAnnotations) {
   cell.Kind = CellInstruction;
   emu.Texts.SetLabel(0x8000, "L8000");
   emu.Texts.SetInstruction(0x8000, 0x00, 0x00, 0x00);
-  cell.BreakPoint = true;
+  emu.Breakpoints.Set(0x8000);
   cell.Changed = true;
 
   emu.ResetMachine();
@@ -87,7 +87,7 @@ TEST_F(ResetMachineTest, FillsRamRangesOnlyAndKeepsAnnotations) {
   EXPECT_EQ(cell.Kind, CellInstruction);
   EXPECT_EQ(emu.LabelText(0x8000), "L8000");
   EXPECT_EQ(emu.AsmText(0x8000), "nop");
-  EXPECT_TRUE(cell.BreakPoint);
+  EXPECT_TRUE(emu.Breakpoints.Contains(0x8000));
   EXPECT_TRUE(cell.Changed);
 }
 

@@ -64,14 +64,14 @@ TEST_F(BreakpointTest, DoubleClickTogglesTheMarkAndTheBreakpointOfTheSelectedLin
   auto expected = kLoopListing;
   expected[kMviLine] = kMviMarked;
   EXPECT_EQ(emu.Listing.Lines, expected);
-  EXPECT_TRUE(emu.Memory[0x0100].BreakPoint);
+  EXPECT_TRUE(emu.Breakpoints.Contains(0x0100));
   EXPECT_EQ(emu.Listing.Selected, kMviLine);
   EXPECT_EQ(host.EventsStartingWith("Line Listing"), std::vector<std::string>{"Line Listing 1"});
 
   emu.SetUiState(UiStepping);
   ToggleLine(kMviLine);
   EXPECT_EQ(emu.Listing.Lines, kLoopListing);
-  EXPECT_FALSE(emu.Memory[0x0100].BreakPoint);
+  EXPECT_FALSE(emu.Breakpoints.Contains(0x0100));
 }
 
 struct ToggleGuardCase {
@@ -96,7 +96,7 @@ TEST_P(BreakpointToggleGuardTest, DoesNothing) {
   ToggleLine(c.selected);
 
   EXPECT_EQ(emu.Listing.Lines, kLoopListing);
-  EXPECT_FALSE(emu.Memory[0x0100].BreakPoint);
+  EXPECT_FALSE(emu.Breakpoints.Contains(0x0100));
   EXPECT_TRUE(host.Events.empty());
 }
 
@@ -128,7 +128,7 @@ TEST_F(BreakpointTest, BreakpointOnADataLineIsMarkedButTheDataQuestionComesFirst
   Load(LoopProgram());
   ToggleLine(kDataLine);
   EXPECT_EQ(emu.Listing.Lines[kDataLine], "0200 *41            .defb 041h  ; 065 'A'");
-  EXPECT_TRUE(emu.Memory[0x0200].BreakPoint);
+  EXPECT_TRUE(emu.Breakpoints.Contains(0x0200));
 
   emu.State.PC = 0x0200;
   host.ExpectYesNo("Próba wykonania programu z obszaru danych", "Czy wykonać deasemblację od tego miejsca?",
@@ -147,28 +147,28 @@ TEST_F(BreakpointTest, ClearAllRemovesEveryBreakpointOnlyWhenStoppedOrStepping) 
   emu.SetUiState(UiRunning);
   emu.ClearAllBreakPointMenuItemClick();
   EXPECT_EQ(emu.Listing.Lines[kMviLine], kMviMarked);
-  EXPECT_TRUE(emu.Memory[0x0100].BreakPoint);
+  EXPECT_TRUE(emu.Breakpoints.Contains(0x0100));
 
   emu.SetUiState(UiStepping);
   host.ClearRecords();
   emu.ClearAllBreakPointMenuItemClick();
   EXPECT_EQ(emu.Listing.Lines, kLoopListing);
-  EXPECT_FALSE(emu.Memory[0x0100].BreakPoint);
-  EXPECT_FALSE(emu.Memory[0x0200].BreakPoint);
+  EXPECT_FALSE(emu.Breakpoints.Contains(0x0100));
+  EXPECT_FALSE(emu.Breakpoints.Contains(0x0200));
   EXPECT_EQ(host.EventsStartingWith("Line Listing"),
             (std::vector<std::string>{"Line Listing 1", "Line Listing 3"}));
 }
 
 TEST_F(BreakpointTest, ClearAllWithoutAProgramOnlyRemovesTheMarks) {
   emu.SetListingLines({kMviMarked, "0102  C30001        jmp L0100"});
-  emu.Memory[0x0100].BreakPoint = true;
+  emu.Breakpoints.Set(0x0100);
   emu.SetUiState(UiStopped);
 
   emu.ClearAllBreakPointMenuItemClick();
 
   EXPECT_EQ(emu.Listing.Lines,
             (std::vector<std::string>{kLoopListing[kMviLine], "0102  C30001        jmp L0100"}));
-  EXPECT_TRUE(emu.Memory[0x0100].BreakPoint);
+  EXPECT_TRUE(emu.Breakpoints.Contains(0x0100));
 }
 
 TEST_F(BreakpointTest, BreakpointSurvivesResetButNotAReload) {
@@ -177,11 +177,11 @@ TEST_F(BreakpointTest, BreakpointSurvivesResetButNotAReload) {
 
   emu.ResetButtonClick();
   EXPECT_EQ(emu.Listing.Lines[kMviLine], kMviMarked);
-  EXPECT_TRUE(emu.Memory[0x0100].BreakPoint);
+  EXPECT_TRUE(emu.Breakpoints.Contains(0x0100));
 
   Load(LoopProgram());
   EXPECT_EQ(emu.Listing.Lines, kLoopListing);
-  EXPECT_FALSE(emu.Memory[0x0100].BreakPoint);
+  EXPECT_FALSE(emu.Breakpoints.Contains(0x0100));
 }
 
 // ---------------------------------------------------------------- navigation
@@ -245,10 +245,10 @@ TEST_F(BreakpointTest, SetBreakpointMarksTheLineOfTheAddressOnly) {
   auto expected = kLoopListing;
   expected[kMviLine] = kMviMarked;
   EXPECT_EQ(emu.Listing.Lines, expected);
-  EXPECT_TRUE(emu.Memory[0x0100].BreakPoint);
+  EXPECT_TRUE(emu.Breakpoints.Contains(0x0100));
   EXPECT_EQ(emu.Listing.Selected, selected);  // no line selected on the way
   EXPECT_FALSE(emu.SetBreakpoint(0x0101));  // the operand of mvi: no line starts there
-  EXPECT_FALSE(emu.Memory[0x0101].BreakPoint);
+  EXPECT_FALSE(emu.Breakpoints.Contains(0x0101));
   EXPECT_EQ(emu.Listing.Lines, expected);
 }
 

@@ -95,7 +95,7 @@ TEST_F(CycleCounterTest, StepsThatExecuteNothingCountNothing) {
   Poke(0x0200, {0x00});
   emu.Memory[0x0200].Kind = CellData;
   MapMemory(0x0300, 0x0300, MemNone);
-  emu.Memory[0x0100].BreakPoint = true;
+  emu.Breakpoints.Set(0x0100);
 
   struct Case {
     std::uint16_t pc;

@@ -58,10 +58,10 @@ TEST_F(RunControlTest, StepOnceReturnsWhyItStopped) {
   }
   emu.SetUiState(UiStepping);
   PlaceCode(0x0100, {0x00, 0x00});
-  emu.Memory[0x0100].BreakPoint = true;
+  emu.Breakpoints.Set(0x0100);
   emu.State.PC = 0x0100;
   EXPECT_EQ(emu.StepOnce(false), StopReason::Breakpoint);
-  emu.Memory[0x0100].BreakPoint = false;
+  emu.Breakpoints.Clear(0x0100);
 
   // The data-area question: No is an error stop, Yes traces the byte and is none.
   emu.SetUiState(UiStepping);
@@ -88,7 +88,7 @@ TEST_F(RunControlTest, StepExecutesOneInstructionAndEntersStepping) {
 
 TEST_F(RunControlTest, StepExecutesTheInstructionUnderABreakpoint) {
   PlaceCode(0x0100, {0x3E, 0x42, 0x00});
-  emu.Memory[0x0100].BreakPoint = true;
+  emu.Breakpoints.Set(0x0100);
   emu.State.PC = 0x0100;
   emu.StepButtonClick();
   EXPECT_TRUE(host.Messages.empty());
@@ -195,7 +195,7 @@ TEST_F(RunControlTest, PauseStopsFreeRunning) {
 
 TEST_F(RunControlTest, BreakpointStopsTheFirstTickWithoutExecuting) {
   PlaceCode(0x0100, {0x3E, 0x42, 0x3C, 0x00});  // mvi a,42h; inr a
-  emu.Memory[0x0100].BreakPoint = true;
+  emu.Breakpoints.Set(0x0100);
   emu.State.PC = 0x0100;
   emu.RunButtonClick();
   host.ClearRecords();

@@ -63,7 +63,7 @@ TEST_F(RunControllerTest, FullSpeedRunsInSlicesUntilTheProgramStops) {
 TEST_F(RunControllerTest, FirstStepPassesABreakpointAtTheStartOnlyWhenAsked) {
   PlaceCode(0x0100, {0x3C,                // inr a
                      0xC3, 0x00, 0x01});  // jmp 0100h
-  emu.Memory[0x0100].BreakPoint = true;
+  emu.Breakpoints.Set(0x0100);
   struct Case {
     bool ignore;
     std::uint64_t steps;
@@ -451,7 +451,8 @@ TEST_F(StepOverTest, BreakpointOrHltInTheCalledCodeStopsIt) {
                         Case{"hlt", 0x0300, 0x76, false, "Wykonanie instrukcji HLT"}}) {
     SCOPED_TRACE(c.name);
     PlaceCode(c.at, {c.opcode, 0xC9});
-    emu.Memory[c.at].BreakPoint = c.breakPoint;
+    emu.Breakpoints.ClearAll();  // the case before may have left one at the same address
+    if (c.breakPoint) emu.Breakpoints.Set(c.at);
     emu.State.PC = 0x0100;
     emu.State.SP = 0x2000;
     emu.CallQueueCount = 1;
@@ -524,7 +525,7 @@ TEST_F(RunControllerTest, RunToCursorStopsWherePcReachesTheAddressWithoutAMark) 
   EXPECT_EQ(emu.State.PC, 0x0102);
   EXPECT_EQ(emu.State.A, 1);
   EXPECT_EQ(emu.UiState, UiStepping);
-  EXPECT_FALSE(emu.Memory[0x0102].BreakPoint);
+  EXPECT_FALSE(emu.Breakpoints.Contains(0x0102));
   for (const auto& line : emu.Listing.Lines) EXPECT_EQ(line[5], ' ') << line;
 
   // Started on the cursor's own address, it goes round once.
@@ -541,7 +542,7 @@ TEST_F(RunControllerTest, RunToCursorStopsWherePcReachesTheAddressWithoutAMark) 
   EXPECT_EQ(emu.State.A, 3);
 
   // A breakpoint on the way stops it first.
-  emu.Memory[0x0101].BreakPoint = true;
+  emu.Breakpoints.Set(0x0101);
   ASSERT_TRUE(run.RunToCursor(0x0102));
   EXPECT_EQ(Drive(), RunStop::Reached);  // the first step passes the breakpoint it starts on
   ASSERT_TRUE(run.RunToCursor(0x0102));

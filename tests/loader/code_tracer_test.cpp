@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgramLoadTest, MarkLeftoverDataTouchesOnlyLoadedCellsAndKeepsTheirLabels) {
   Loaded(0x0100, {0x41});
   emu.Texts.SetLabel(0x0100, "L0100");
-  emu.Memory[0x0100].BreakPoint = true;
+  emu.Breakpoints.Set(0x0100);
   Loaded(0x0200, {0x42});
   emu.Memory[0x0200].Kind = CellOperand;
   emu.MarkLeftoverData();
@@ -122,7 +122,7 @@ TEST_F(ProgramLoadTest, MarkLeftoverDataTouchesOnlyLoadedCellsAndKeepsTheirLabel
   EXPECT_EQ(emu.AsmText(0x0100), ".defb 041h  ; 065 'A'");
   EXPECT_EQ(emu.CodeText(0x0100), "41    ");
   EXPECT_EQ(emu.LabelText(0x0100), "L0100");
-  EXPECT_TRUE(Cell(0x0100).BreakPoint);
+  EXPECT_TRUE(emu.Breakpoints.Contains(0x0100));
   EXPECT_EQ(Cell(0x0200).Kind, CellOperand);
   EXPECT_EQ(emu.AsmText(0x0200), "");
   EXPECT_EQ(Cell(0x0101).Kind, CellEmpty);
@@ -296,12 +296,12 @@ TEST_F(ProgramLoadTest, TraceCodeLabelsTheStartEvenWhenItStopsAtOnce) {
 TEST_F(ProgramLoadTest, ALaterTraceReclaimsDataAndClearsBreakPoints) {
   Loaded(0x0100, {0x3E, 0x41, 0xC9});
   emu.MarkLeftoverData();
-  emu.Memory[0x0101].BreakPoint = true;
+  emu.Breakpoints.Set(0x0101);
   emu.TraceCode(0x0100, "L0100");
   EXPECT_EQ(Cell(0x0100).Kind, CellInstruction);
   EXPECT_EQ(emu.AsmText(0x0100), "mvi a,041h   ; 065");
   EXPECT_EQ(Cell(0x0101).Kind, CellOperand);
-  EXPECT_FALSE(Cell(0x0101).BreakPoint);
+  EXPECT_FALSE(emu.Breakpoints.Contains(0x0101));
   EXPECT_EQ(Cell(0x0102).Kind, CellInstruction);
 }
 
@@ -473,7 +473,7 @@ TEST_F(ProgramLoadTest, AnUnreadableFileResetsEveryCellAndKeepsEverythingElse) {
   emu.Project.RomCount = 1;
   emu.Project.RomRanges[0] = {0x0000, 0x00FF};
   Load({{0x0000, {0xC3, 0x00, 0x20}}, {0x0024, {0xC9}}, {0x0050, {0x41}}});
-  emu.Memory[0x0024].BreakPoint = true;
+  emu.Breakpoints.Set(0x0024);
   emu.Memory[0x0050].Changed = true;
   emu.State.PC = 0x0024;
   emu.State.A = 0x77;
@@ -495,9 +495,9 @@ TEST_F(ProgramLoadTest, AnUnreadableFileResetsEveryCellAndKeepsEverythingElse) {
     const auto address = static_cast<std::uint16_t>(a);
     ASSERT_TRUE(emu.LabelText(address).empty() && emu.CodeText(address).empty() && emu.AsmText(address).empty())
         << a;
-    ASSERT_FALSE(cell.BreakPoint) << a;
     ASSERT_FALSE(cell.Changed) << a;
   }
+  EXPECT_TRUE(emu.Breakpoints.Addresses().empty());
   EXPECT_EQ(emu.Listing.Lines, listing);
   EXPECT_TRUE(emu.ProgramLoaded);
   EXPECT_EQ(host.RequestButtons, buttons);
@@ -538,9 +538,9 @@ TEST_F(ProgramLoadTest, OpenHexButtonStopsTheButtonsAndLoadsTheProjectsProgram) 
 
 TEST_F(ProgramLoadTest, LoadingAgainDropsBreakPointsAndOldLabels) {
   Load({{0x0000, {0xC3, 0x10, 0x00}}, {0x0010, {0xC9}}});
-  emu.Memory[0x0010].BreakPoint = true;
+  emu.Breakpoints.Set(0x0010);
   Load({{0x0000, {0xC3, 0x20, 0x00}}, {0x0010, {0xC9}}, {0x0020, {0xC9}}});
-  EXPECT_FALSE(Cell(0x0010).BreakPoint);
+  EXPECT_FALSE(emu.Breakpoints.Contains(0x0010));
   EXPECT_EQ(emu.LabelText(0x0010), "");
   EXPECT_EQ(Cell(0x0010).Kind, CellData);
   EXPECT_EQ(emu.LabelText(0x0020), "L0020");
@@ -555,11 +555,11 @@ TEST_F(ProgramLoadTest, DisassemblingFromADataByteMakesItCodeThatTheNextStepRuns
   ASSERT_EQ(Cell(0x0003).Kind, CellData);
   emu.SetUiState(UiStepping);
   emu.State.PC = 0x0003;
-  emu.Memory[0x0003].BreakPoint = true;
+  emu.Breakpoints.Set(0x0003);
   // A breakpoint set by double-click on the line of 0010h, which the rebuilt listing must still show.
   emu.ListSelectedByUser(ListId::Listing, static_cast<int>(emu.Listing.Lines.size()) - 1);
   emu.DisAsmListBoxDblClick();
-  ASSERT_TRUE(emu.Memory[0x0010].BreakPoint);
+  ASSERT_TRUE(emu.Breakpoints.Contains(0x0010));
 
   host.ExpectYesNo("Próba wykonania programu z obszaru danych", "Czy wykonać deasemblację od tego miejsca?",
                    true);
@@ -584,7 +584,7 @@ TEST_F(ProgramLoadTest, DisassemblingFromADataByteMakesItCodeThatTheNextStepRuns
   // The mark and the breakpoint agree: a double-click removes both.
   emu.ListSelectedByUser(ListId::Listing, 4);
   emu.DisAsmListBoxDblClick();
-  EXPECT_FALSE(emu.Memory[0x0010].BreakPoint);
+  EXPECT_FALSE(emu.Breakpoints.Contains(0x0010));
   EXPECT_EQ(emu.Listing.Lines[4], "0010  C9     L0010: ret");
   emu.ListSelectedByUser(ListId::Listing, 1);
 

@@ -22,14 +22,8 @@ class SourceLoadTest : public EmulatorTest {
     emu.SetUiState(UiStopped);
   }
 
-  // The addresses whose cells carry a breakpoint, and the listing lines that carry the mark.
-  std::vector<std::uint16_t> Breakpoints() const {
-    std::vector<std::uint16_t> set;
-    for (std::uint32_t a = 0; a < kMemorySize; ++a) {
-      if (emu.Memory[a].BreakPoint) set.push_back(static_cast<std::uint16_t>(a));
-    }
-    return set;
-  }
+  // The addresses that carry a breakpoint, and the listing lines that carry the mark.
+  std::vector<std::uint16_t> Breakpoints() const { return emu.Breakpoints.Addresses(); }
   std::vector<std::uint16_t> MarkedLines() const {
     std::vector<std::uint16_t> marked;
     for (std::size_t i = 0; i < emu.Listing.Lines.size(); ++i) {

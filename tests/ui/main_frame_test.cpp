@@ -370,7 +370,7 @@ TEST_F(MainFrameTest, StepOverStepOutAndRunToCursorByTheirKeys) {
   EXPECT_EQ(emu.State.C, 0);
   EXPECT_EQ(listing->currentIndex().row(), line);
   EXPECT_FALSE(listing->model()->index(line, 0).data().toString().contains('*'));
-  EXPECT_FALSE(emu.Memory[emu.State.PC].BreakPoint);
+  EXPECT_FALSE(emu.Breakpoints.Contains(emu.State.PC));
 }
 
 // The Pause key is handled between two slices, and a run that goes on refreshes the window.

@@ -678,7 +678,7 @@ TEST_F(LoadedWindowTest, StepEditAndBreakpointThroughTheControls) {
   // Double click on the line of 0100h sets its breakpoint and marks the line.
   QListView* listing = form.List(ListId::Listing);
   emit listing->doubleClicked(listing->model()->index(1, 0));
-  EXPECT_TRUE(emu.Memory[0x0100].BreakPoint);
+  EXPECT_TRUE(emu.Breakpoints.Contains(0x0100));
   EXPECT_EQ(listing->model()->index(1, 0).data().toString().at(5), '*');
 
   // A wrong register text brings the number message and the old value back.
@@ -780,14 +780,14 @@ TEST_F(LoadedWindowTest, TheListingsMenuActsOnTheLineClickedWithoutMovingTheSele
   ASSERT_TRUE(menu->actions().at(0)->isEnabled());
   menu->actions().at(0)->trigger();
   menu->close();
-  EXPECT_TRUE(emu.Memory[0x0102].BreakPoint);
+  EXPECT_TRUE(emu.Breakpoints.Contains(0x0102));
   EXPECT_EQ(listing->model()->index(2, 0).data().toString().mid(5, 1), "*");
   selectionStays();
 
   openOnLine(2);
   menu->actions().at(0)->trigger();
   menu->close();
-  EXPECT_FALSE(emu.Memory[0x0102].BreakPoint);
+  EXPECT_FALSE(emu.Breakpoints.Contains(0x0102));
   EXPECT_EQ(listing->model()->index(2, 0).data().toString().mid(5, 1), " ");
   selectionStays();
 
@@ -817,7 +817,7 @@ TEST_F(LoadedWindowTest, TheListingsMenuActsOnTheLineClickedWithoutMovingTheSele
   ASSERT_TRUE(menu->actions().at(0)->isEnabled());
   menu->actions().at(0)->trigger();
   menu->close();
-  EXPECT_TRUE(emu.Memory[*emu.Listing.Lines.Address(static_cast<std::size_t>(emu.Listing.Selected))].BreakPoint);
+  EXPECT_TRUE(emu.Breakpoints.Contains(*emu.Listing.Lines.Address(static_cast<std::size_t>(emu.Listing.Selected))));
 }
 
 // The drop is accepted at once; a message box shown by the read comes only after the drop event.
