@@ -138,7 +138,7 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
   stepStop_ = StopReason::None;
   machine_.Processor.RstvEnabled = Project.Available(InterruptSource::RSTV);
   if (!machine_.Processor.InterruptPending()) {
-    if (!MayFetch(State.PC, ignoreBreakPoint)) {
+    if (!MayFetch(Memory[State.PC], State.PC, ignoreBreakPoint)) {
       RefuseStep();
       return stepStop_;
     }
@@ -163,8 +163,14 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
   stepStop_ = StopReason::None;
   const bool hasGoal = goal.ByDepth || goal.ByPc;
   bool ignoreBreakPoint = ignoreBreakPointAtFirst;
+  // Held here rather than reached through the references at every step: none of them moves while
+  // quiet steps run.
+  const ProcessorStateRecT& state = machine_.Processor.State;
+  const ByteData* const cells = machine_.Memory.data();
+  const std::uint32_t* const lines = listingLineOf_ ? listingLineOf_->data() : nullptr;
   while (run.Steps < maxSteps) {
-    if (!MayFetch(State.PC, ignoreBreakPoint) || !kQuiet[Memory[State.PC].Value]) {
+    const ByteData& cell = cells[state.PC];
+    if (!MayFetch(cell, state.PC, ignoreBreakPoint) || !kQuiet[cell.Value]) {
       run.Ended = QuietSteps::End::NotQuiet;
       break;
     }
@@ -173,7 +179,7 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
     // whole step does.
     const StepResult step = machine_.Step();
     ++run.Steps;
-    const std::uint32_t line = listingLineOf_ ? (*listingLineOf_)[State.PC] : 0;
+    const std::uint32_t line = lines ? lines[state.PC] : 0;
     // An interrupt entry, an error stop or the call queue's message: the window is told everything
     // first, and the step reports as StepInstruction's does.
     bool whole = step.Refusal() || line == 0;
@@ -200,7 +206,7 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
       if (const ViewNote note = kViewNotes[step.Opcode]; note != ViewNote::None && step.Taken) ShowViewNote(static_cast<int>(note), step);
       FollowData();
     }
-    if (hasGoal && goal.Reached(CallQueueCount, State.PC)) {
+    if (hasGoal && goal.Reached(CallQueueCount, state.PC)) {
       run.Ended = QuietSteps::End::Goal;
       break;
     }

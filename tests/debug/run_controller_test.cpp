@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "debug/debugger_fixture.h"
+#include "debug/listing_line_commands.h"
 
 namespace i8085::testing {
 namespace {
@@ -115,6 +117,39 @@ TEST_F(RunControllerTest, DataAreaQuestionEndsTheRun) {
   EXPECT_EQ(Drive(), RunStop::ErrorStop);
   EXPECT_EQ(emu.State.A, 0x01);
   EXPECT_EQ(host.Messages.back(), "Wykonanie instrukcji HLT");
+}
+
+// A slice tells the window where the machine is once, at its end; a message in the middle of a
+// slice finds the window told everything the steps before it changed.
+TEST_F(RunControllerTest, TheWindowIsToldTheStateAtTheEndOfASliceAndBeforeAMessage) {
+  PlaceCode(0x0100, {0x3C,                // inr a
+                     0xC3, 0x00, 0x01});  // jmp 0100h
+  emu.State.PC = 0x0100;
+  ASSERT_TRUE(run.StartFullSpeed());
+  host.ClearRecords();
+  ASSERT_EQ(run.RunSlice(101).Stop, RunStop::Running);
+  EXPECT_EQ(emu.State.A, 51);
+  EXPECT_EQ(host.EventsStartingWith("Reg A"), Strings{"Reg A=33"});
+  EXPECT_EQ(host.EventsStartingWith("Reg PC"), Strings{"Reg PC=0101"});
+  EXPECT_EQ(host.EventsStartingWith("Select Listing").back(),
+            "Select Listing " + std::to_string(emu.ListSelected(ListId::Listing)));
+  ASSERT_TRUE(ListingLineAddress(emu, emu.ListSelected(ListId::Listing)).has_value());
+  EXPECT_EQ(*ListingLineAddress(emu, emu.ListSelected(ListId::Listing)), 0x0101);
+  run.Stop();
+
+  PlaceCode(0x0200, {0x06, 0x05,          // mvi b,05h
+                     0x32, 0x00, 0x01,    // sta 0100h: a store into ROM
+                     0x76});
+  emu.State.PC = 0x0200;
+  ASSERT_TRUE(run.StartFullSpeed());
+  host.ClearRecords();
+  EXPECT_EQ(run.RunSlice(100).Stop, RunStop::ErrorStop);
+  const auto told = std::find(host.Events.begin(), host.Events.end(), "Reg B=05");
+  const auto message = std::find_if(host.Events.begin(), host.Events.end(),
+                                    [](const std::string& e) { return e.starts_with("Msg "); });
+  ASSERT_NE(message, host.Events.end());
+  EXPECT_LT(told, message);
+  EXPECT_EQ(host.Messages, Strings{"Zapis danych w obszar inny niż pamięć RAM: adres=0100"});
 }
 
 TEST_F(RunControllerTest, StopEndsTheRunBetweenSlicesAsPauseDoes) {
