@@ -16,7 +16,8 @@
 // giving the ratio of the two times, and the median of those ratios reported (ratio_wall,
 // ratio_cpu; 1.0 is as fast as dz80). Alternating cancels the drift of a shared machine that
 // timing one program after the other picks up. bench/callgrind_listing.sh counts the
-// instructions of the same two runs.
+// instructions of the same two runs. BM_PairsVsBare* do the same for the two loops against
+// bare8080, whose goal is stated as a ratio too (within 1.5 of the bare core).
 #include <benchmark/benchmark.h>
 
 #include "programs.h"
@@ -205,11 +206,11 @@ void Dz80(benchmark::State& state, const std::string& name) {
   TimeChild(state, {OnPath("dz80"), "-85", "-t", name + ".hex"}, 0);
   if (!fs::exists(Files().dir / (name + ".d85"))) state.SkipWithError("dz80 wrote no listing");
 }
-// i8085run --listing and dz80 on the same project's HEX file, alternately: each iteration is one
-// pair, the order swapped at every pair; the reported time is i8085run's.
-void PairsVsDz80(benchmark::State& state, const std::string& name) {
-  const std::vector<std::string> ours = {Runner(), Files().Path(name + ".MEM"), "--listing"};
-  const std::vector<std::string> theirs = {OnPath("dz80"), "-85", "-t", name + ".hex"};
+// i8085run and a yardstick on the same files, alternately: each iteration is one pair, the order
+// swapped at every pair; the reported time is i8085run's, and the counters the medians of the
+// pairs' ratios (1.0: as fast as the yardstick) and of both times.
+void Pairs(benchmark::State& state, const std::vector<std::string>& ours, const std::vector<std::string>& theirs,
+           const std::string& theirName) {
   std::vector<double> wallRatios, cpuRatios, oursMs, theirsMs;
   bool oursFirst = true;
   for (auto _ : state) {
@@ -220,7 +221,7 @@ void PairsVsDz80(benchmark::State& state, const std::string& name) {
     }
     oursFirst = !oursFirst;
     if (!runs[0].Started || !runs[1].Started) {
-      state.SkipWithError("cannot start i8085run or dz80");
+      state.SkipWithError(("cannot start i8085run or " + theirName).c_str());
       return;
     }
     state.SetIterationTime(runs[0].Seconds);
@@ -239,10 +240,23 @@ void PairsVsDz80(benchmark::State& state, const std::string& name) {
   state.counters["ratio_wall"] = median(wallRatios);
   state.counters["ratio_cpu"] = median(cpuRatios);
   state.counters["i8085run_ms"] = median(oursMs);
-  state.counters["dz80_ms"] = median(theirsMs);
+  state.counters[theirName + "_ms"] = median(theirsMs);
+}
+// The listings: i8085run --listing and dz80 on the same project's HEX file.
+void PairsVsDz80(benchmark::State& state, const std::string& name) {
+  Pairs(state, {Runner(), Files().Path(name + ".MEM"), "--listing"}, {OnPath("dz80"), "-85", "-t", name + ".hex"},
+        "dz80");
+}
+// The loops: i8085run and the bare C core for the same number of steps, in pairs, as a shared
+// machine's drift would otherwise swamp a goal stated as a ratio.
+void PairsVsBare(benchmark::State& state, const std::string& name) {
+  Pairs(state, {Runner(), Files().Path(name + ".MEM"), "--steps", Steps(), "--seed", "1"},
+        {BARE8080_PATH, Files().Path(name + ".hex"), Steps()}, "bare8080");
 }
 void BM_PairsVsDz80One(benchmark::State& state) { PairsVsDz80(state, "one"); }
 void BM_PairsVsDz80Full(benchmark::State& state) { PairsVsDz80(state, "full"); }
+void BM_PairsVsBareNopJmpLoop(benchmark::State& state) { PairsVsBare(state, "nopjmp"); }
+void BM_PairsVsBareMixedLoop(benchmark::State& state) { PairsVsBare(state, "mixed"); }
 
 void BM_Yardstick_Dz80One(benchmark::State& state) { Dz80(state, "one"); }
 void BM_Yardstick_Dz80Full(benchmark::State& state) { Dz80(state, "full"); }
@@ -267,6 +281,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_Yardstick_Dz80Full", BM_Yardstick_Dz80Full)
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
   }
+  benchmark::RegisterBenchmark("BM_PairsVsBareNopJmpLoop", BM_PairsVsBareNopJmpLoop)
+      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+  benchmark::RegisterBenchmark("BM_PairsVsBareMixedLoop", BM_PairsVsBareMixedLoop)
+      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
   benchmark::RegisterBenchmark("BM_Yardstick_BareNopJmpLoop", BM_Yardstick_BareNopJmpLoop)
       ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("BM_Yardstick_BareMixedLoop", BM_Yardstick_BareMixedLoop)
