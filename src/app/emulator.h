@@ -267,8 +267,9 @@ class Emulator {
   // Up to maxSteps steps of a run whose window shows the registers afterwards (deferred, or no
   // display at all): each does what StepOnce does, except that the registers, flags, interrupt
   // state and listing selection are told to the window once, at the end, instead of at every
-  // step. It ends before a step that could show a dialog or enter an interrupt (StepOnce makes
-  // that one), and behind a step that stops with a message, after telling the window everything.
+  // step. It ends before a step that may not fetch or whose instruction could show a dialog (IN,
+  // OUT, HLT, RSTV: StepOnce makes that one), and behind a step that enters an interrupt or may
+  // stop with a message, which it reports whole after telling the window everything.
   QuietSteps StepQuietly(std::uint64_t maxSteps, const RunGoal& goal, bool ignoreBreakPointAtFirst);
   void StepButtonClick();
   void RunButtonClick();
