@@ -122,11 +122,6 @@ class Emulator {
   void SIDCheckBoxClick(bool checked) { State.SIDLine = checked; }
   // Why the step stopped (None when it did not).
   StopReason StepInstruction(bool ignoreBreakPoint);
-  // Whether a step may fetch at the address: the cell has memory, is no data byte and holds no
-  // breakpoint (unless the first step of a run leaves it behind).
-  bool MayFetch(const ByteData& cell, std::uint16_t address, bool ignoreBreakPoint) const {
-    return cell.MemKind != MemNone && cell.Kind != CellData && (ignoreBreakPoint || !Breakpoints.Contains(address));
-  }
   // The tail of every step: the data window follows what changed and the next instruction's operand.
   // Without a display there is no window to follow.
   void FollowData() {

@@ -127,6 +127,12 @@ constexpr std::array<bool, 256> kQuiet = MakeQuietTable();
 constexpr std::int32_t kPlainCall = 0;
 constexpr std::int32_t kRstvCall = 12;
 
+// Whether a step may fetch at the address: the cell has memory, is no data byte and holds no
+// breakpoint (unless the first step of a run leaves it behind).
+bool MayFetch(const ByteData& cell, const BreakpointSet& breakpoints, std::uint16_t address, bool ignoreBreakPoint) {
+  return cell.MemKind != MemNone && cell.Kind != CellData && (ignoreBreakPoint || !breakpoints.Contains(address));
+}
+
 // The call list's kind of an interrupt entry: 1 for TRAP, then RST 1 .. RST 7, RST 5.5, 6.5, 7.5.
 constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<std::int32_t>(source) + 1; }
 
@@ -138,7 +144,7 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
   stepStop_ = StopReason::None;
   machine_.Processor.RstvEnabled = Project.Available(InterruptSource::RSTV);
   if (!machine_.Processor.InterruptPending()) {
-    if (!MayFetch(Memory[State.PC], State.PC, ignoreBreakPoint)) {
+    if (!MayFetch(Memory[State.PC], Breakpoints, State.PC, ignoreBreakPoint)) {
       RefuseStep();
       return stepStop_;
     }
@@ -170,7 +176,7 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
   const std::uint32_t* const lines = listingLineOf_ ? listingLineOf_->data() : nullptr;
   while (run.Steps < maxSteps) {
     const ByteData& cell = cells[state.PC];
-    if (!MayFetch(cell, state.PC, ignoreBreakPoint) || !kQuiet[cell.Value]) {
+    if (!MayFetch(cell, Breakpoints, state.PC, ignoreBreakPoint) || !kQuiet[cell.Value]) {
       run.Ended = QuietSteps::End::NotQuiet;
       break;
     }
