@@ -27,6 +27,7 @@
 #include "debug/breakpoint_set.h"
 #include "devices/port_log.h"
 #include "loader/cell_texts.h"
+#include "loader/listing_index.h"
 #include "loader/listing_lines.h"
 #include "machine/machine.h"
 #include "project/project.h"
@@ -237,8 +238,9 @@ class Emulator {
     ListSelectionChanged(ListId::Listing);
   }
   bool SelectListingLine(std::uint16_t address) {
-    if (!listingLineOf_ || (*listingLineOf_)[address] == 0) return false;
-    Listing.Selected = static_cast<int>((*listingLineOf_)[address] - 1);
+    const std::uint32_t line = listingIndex_.LineOf(address);
+    if (line == 0) return false;
+    Listing.Selected = static_cast<int>(line - 1);
     ListSelectionChanged(ListId::Listing);
     return true;
   }
@@ -402,10 +404,7 @@ class Emulator {
   bool memoryViewTextDeferred_ = false;
   std::mt19937 Random;
   int runTimerHolds_ = 0;  // RunTimerHold objects alive
-  // The listing line of each address plus one, 0 where it has none (the listing's lines begin with
-  // their address and are in address order, so this answers exactly what a scan of the lines
-  // would). Allocated with the first listing; a listing replaced clears only its own addresses.
-  ZeroedPtr<std::array<std::uint32_t, kMemorySize>> listingLineOf_;
+  ListingIndex listingIndex_;
   // The input dialog: asks the user for the byte of a port, showing the text last rejected.
   class InputDialog final : public InputDevice {
    public:

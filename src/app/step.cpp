@@ -170,10 +170,11 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
   const bool hasGoal = goal.ByDepth || goal.ByPc;
   bool ignoreBreakPoint = ignoreBreakPointAtFirst;
   // Held here rather than reached through the references at every step: none of them moves while
-  // quiet steps run.
+  // quiet steps run. The clock too, which the machine is given before the window is told anything.
   const ProcessorStateRecT& state = machine_.Processor.State;
   const ByteData* const cells = machine_.Memory.data();
-  const std::uint32_t* const lines = listingLineOf_ ? listingLineOf_->data() : nullptr;
+  const ListingIndex::Table* const lines = listingIndex_.Lines();
+  Machine::Clock clock;
   while (run.Steps < maxSteps) {
     const ByteData& cell = cells[state.PC];
     if (!MayFetch(cell, Breakpoints, state.PC, ignoreBreakPoint) || !kQuiet[cell.Value]) {
@@ -183,9 +184,9 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
     ignoreBreakPoint = false;
     // The machine accepts a latched interrupt in place of the instruction: that step reports as a
     // whole step does.
-    const StepResult step = machine_.Step();
+    const StepResult step = machine_.Step(clock);
     ++run.Steps;
-    const std::uint32_t line = lines ? lines[state.PC] : 0;
+    const std::uint32_t line = lines ? (*lines)[state.PC] : 0;
     // An interrupt entry, an error stop or the call queue's message: the window is told everything
     // first, and the step reports as StepInstruction's does.
     bool whole = step.Refusal() || line == 0;
@@ -199,6 +200,7 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
       }
     }
     if (whole) [[unlikely]] {
+      machine_.Count(clock);
       ShowQuietSteps();
       if (step.Kind == StepResult::KindT::Instruction) ClearListingSelection();
       ReportStep(step);
@@ -217,6 +219,7 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
       break;
     }
   }
+  machine_.Count(clock);
   if (run.Steps != 0) ShowQuietSteps();
   return run;
 }

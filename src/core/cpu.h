@@ -101,7 +101,7 @@ class Cpu {
     r.Opcode = opcode;
     r.From = State.PC;
     r.TStates = row.TStates;
-    Execute(bus, opcode, row, r);
+    Execute(bus, opcode, r);
     if (!r.Taken) [[unlikely]] r.TStates = row.TStatesNotTaken;
     return r;
   }
@@ -411,7 +411,7 @@ class Cpu {
   }
 
   template <typename Bus>
-  void Execute(Bus& bus, std::uint8_t opcode, const OpcodeDescrRecT& row, StepResult& r) {
+  void Execute(Bus& bus, std::uint8_t opcode, StepResult& r) {
     const std::uint16_t pc = State.PC;
     const auto imm8 = [&bus, pc] { return bus.Fetch(static_cast<std::uint16_t>(pc + 1)); };
     const auto imm16 = [&bus, pc] {
@@ -440,10 +440,13 @@ class Cpu {
       return;
     }
 
+    // The length as a constant of each case: one loaded from the opcode table would make every next
+    // fetch wait for this one's table load (a NOP/JMP loop ran at half speed).
+    int length = 1;
     switch (opcode) {
       // ---- 00h..3Fh
       case 0x00: break;  // nop
-      case 0x01: case 0x11: case 0x21: case 0x31: SetPair(high >> 1, imm16()); break;  // lxi
+      case 0x01: case 0x11: case 0x21: case 0x31: SetPair(high >> 1, imm16()); length = 3; break;  // lxi
       case 0x02: WriteByte(bus, State.BC(), State.A, r); break;                          // stax b
       case 0x12: WriteByte(bus, State.DE(), State.A, r); break;                          // stax d
       case 0x0A: State.A = ReadByte(bus, State.BC(), r); break;                          // ldax b
@@ -466,8 +469,8 @@ class Cpu {
         WriteByte(bus, hl, IncDec(ReadByte(bus, hl, r), opcode == 0x34 ? 1 : -1), r);
         break;
       }
-      case 0x06: case 0x0E: case 0x16: case 0x1E: case 0x26: case 0x2E: case 0x3E: R8(high) = imm8(); break;
-      case 0x36: WriteByte(bus, State.HL(), imm8(), r); break;  // mvi m
+      case 0x06: case 0x0E: case 0x16: case 0x1E: case 0x26: case 0x2E: case 0x3E: R8(high) = imm8(); length = 2; break;
+      case 0x36: WriteByte(bus, State.HL(), imm8(), r); length = 2; break;  // mvi m
       case 0x07: Rotate(static_cast<std::uint8_t>(State.A << 1 | State.A >> 7), Bit(State.A, 7)); break;  // rlc
       case 0x0F: Rotate(static_cast<std::uint8_t>(State.A >> 1 | State.A << 7), Bit(State.A, 0)); break;  // rrc
       case 0x17:  // ral
@@ -481,13 +484,13 @@ class Cpu {
       case 0x18: Rdel(); break;
       case 0x20: State.A = RimValue(bus.Sid()); break;
       case 0x30: Sim(); break;
-      case 0x22: WriteWord(bus, imm16(), State.HL(), r); break;  // shld
-      case 0x2A: SetHL(ReadWord(bus, imm16(), r)); break;        // lhld
-      case 0x32: WriteByte(bus, imm16(), State.A, r); break;     // sta
-      case 0x3A: State.A = ReadByte(bus, imm16(), r); break;     // lda
+      case 0x22: WriteWord(bus, imm16(), State.HL(), r); length = 3; break;  // shld
+      case 0x2A: SetHL(ReadWord(bus, imm16(), r)); length = 3; break;        // lhld
+      case 0x32: WriteByte(bus, imm16(), State.A, r); length = 3; break;     // sta
+      case 0x3A: State.A = ReadByte(bus, imm16(), r); length = 3; break;     // lda
       case 0x27: Daa(); break;
-      case 0x28: SetDE(static_cast<std::uint16_t>(State.HL() + imm8())); break;  // ldhi
-      case 0x38: SetDE(static_cast<std::uint16_t>(State.SP + imm8())); break;    // ldsi
+      case 0x28: SetDE(static_cast<std::uint16_t>(State.HL() + imm8())); length = 2; break;  // ldhi
+      case 0x38: SetDE(static_cast<std::uint16_t>(State.SP + imm8())); length = 2; break;    // ldsi
       case 0x2F: State.A = static_cast<std::uint8_t>(~State.A); break;          // cma
       case 0x37: State.CarryFlag = true; State.ComposeFlags(); break;            // stc
       case 0x3F: State.CarryFlag = !State.CarryFlag; State.ComposeFlags(); break;  // cmc
@@ -544,6 +547,7 @@ class Cpu {
       case 0xED: SetHL(ReadWord(bus, State.DE(), r)); break;        // lhlx
       case 0xD3:  // out
         if (!bus.Out(imm8(), State.A)) r.Refuse(imm8(), Dir::Write, Space::Port);
+        length = 2;
         break;
       case 0xDB: {  // in
         const std::uint8_t port = imm8();
@@ -553,13 +557,14 @@ class Cpu {
           value = 0xFF;
         }
         State.A = value;
+        length = 2;
         break;
       }
       case 0xF3: State.IntEnabled = false; break;  // di
       case 0xFB: State.IntEnabled = true; break;   // ei
-      default: Alu(high, imm8()); break;           // adi aci sui sbi ani xri ori cpi
+      default: Alu(high, imm8()); length = 2; break;  // adi aci sui sbi ani xri ori cpi
     }
-    State.PC = static_cast<std::uint16_t>(pc + row.Length);
+    State.PC = static_cast<std::uint16_t>(pc + length);
   }
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/emulator.h"
-#include "platform/prepare_write.h"
 #include "text/number_text.h"
 
 namespace i8085 {
@@ -11,7 +10,7 @@ namespace i8085 {
 void Emulator::SetListingLines(std::vector<std::string> lines) {
   // The index forgets the lines that go, which leaves it empty.
   for (std::size_t i = 0; i < Listing.Lines.size(); ++i) {
-    if (const auto address = Listing.Lines.Address(i)) (*listingLineOf_)[*address] = 0;
+    if (const auto address = Listing.Lines.Address(i)) listingIndex_.Forget(*address);
   }
   Listing.Lines.Clear();
   for (auto& line : lines) Listing.Lines.AddText(std::move(line));
@@ -20,18 +19,11 @@ void Emulator::SetListingLines(std::vector<std::string> lines) {
 
 void Emulator::ListingRefilled(std::size_t firstNew) {
   Listing.Selected = -1;
-  if (!listingLineOf_ && Listing.Lines.size() > firstNew) {
-    listingLineOf_ = MakeZeroed<std::array<std::uint32_t, kMemorySize>>();
-  }
   if (Listing.Lines.size() > firstNew) {
-    // The new lines' addresses rise from the first to the last: their part of the index is written.
-    const auto from = Listing.Lines.Address(firstNew), to = Listing.Lines.Address(Listing.Lines.size() - 1);
-    if (from && to && *from <= *to) PrepareToWrite(&(*listingLineOf_)[*from], (*to - *from + 1u) * sizeof(std::uint32_t));
+    listingIndex_.Prepare(Listing.Lines.Address(firstNew), Listing.Lines.Address(Listing.Lines.size() - 1));
   }
   for (std::size_t i = firstNew; i < Listing.Lines.size(); ++i) {
-    const auto address = Listing.Lines.Address(i);
-    // The first line of an address wins, as a scan from the top would find it.
-    if (address && (*listingLineOf_)[*address] == 0) (*listingLineOf_)[*address] = static_cast<std::uint32_t>(i + 1);
+    if (const auto address = Listing.Lines.Address(i)) listingIndex_.Add(*address, i);
   }
   ListReset(ListId::Listing);
 }
@@ -96,8 +88,9 @@ void Emulator::DisAsmListBoxDblClick() {
 }
 
 bool Emulator::SetBreakpoint(std::uint16_t address) {
-  if (!listingLineOf_ || (*listingLineOf_)[address] == 0) return false;
-  const std::size_t line = (*listingLineOf_)[address] - 1;
+  const std::uint32_t lineOf = listingIndex_.LineOf(address);
+  if (lineOf == 0) return false;
+  const std::size_t line = lineOf - 1;
   if (Listing.Lines.Mark(line) == '\0') return false;
   Breakpoints.Set(address);
   Listing.Lines.SetMark(line, '*');

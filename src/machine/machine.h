@@ -42,14 +42,6 @@ class Machine {
     device_ = &device;
   }
 
-  StepResult Step() {
-    Bus bus{*this, Memory.data()};
-    const StepResult step = Processor.Step(bus);
-    clock_.TStates += step.TStates;
-    clock_.Instructions += step.Kind == StepResult::KindT::Instruction;
-    return step;
-  }
-
   // What the steps since the last ZeroClock took: T-states (each step's own, its not-taken count
   // where a conditional transfer did not transfer, 12 for an interrupt entry) and instructions.
   struct Clock {
@@ -58,6 +50,21 @@ class Machine {
   };
   const Clock& Elapsed() const { return clock_; }
   void ZeroClock() { clock_ = {}; }
+
+  StepResult Step() { return Step(clock_); }
+  // A step counted on a clock of the caller's, which adds it with Count when its steps are done: a
+  // local clock stays in registers, where the machine's is stored back at every step.
+  StepResult Step(Clock& clock) {
+    Bus bus{*this, Memory.data()};
+    const StepResult step = Processor.Step(bus);
+    clock.TStates += step.TStates;
+    clock.Instructions += step.Kind == StepResult::KindT::Instruction;
+    return step;
+  }
+  void Count(const Clock& steps) {
+    clock_.TStates += steps.TStates;
+    clock_.Instructions += steps.Instructions;
+  }
 
   // A store as an instruction makes it: refused (false) outside RAM, marked changed otherwise.
   bool Write(std::uint16_t address, std::uint8_t value) {

@@ -187,6 +187,26 @@ INSTANTIATE_TEST_SUITE_P(
                       FlowCase{"rstv taken", {0xCB}, V, ControlFlow::Restart, 0x0040, 0xEFFE, true},
                       FlowCase{"jmp is no call", {0xC3, 0x00, 0x30}, 0, ControlFlow::None, 0x3000, 0xF000, true}));
 
+// Every opcode, under no flag and under all of them: one that does not transfer control moves PC
+// past itself by its length in the opcode table (HLT stays on itself).
+TEST(CpuTest, EveryInstructionThatDoesNotTransferAdvancesByItsLength) {
+  for (int op = 0; op < 256; ++op) {
+    for (const std::uint8_t flags : {std::uint8_t{0}, kAllFlags}) {
+      SCOPED_TRACE(::testing::Message() << OpcodeTable[static_cast<std::size_t>(op)].TextView() << " F=" << FlagNames(flags));
+      FlatBus bus;
+      bus.Memory[0x0100] = static_cast<std::uint8_t>(op);
+      Cpu cpu;
+      Load(cpu, With(kBase, [flags](Regs& r) { r.F = flags; }));
+      const StepResult result = cpu.Step(bus);
+      const OpcodeDescrRecT& row = OpcodeTable[static_cast<std::size_t>(op)];
+      const bool transfers = result.Flow != ControlFlow::None ||
+                             (result.Taken && (row.Flow == FlowJump || row.Flow == FlowBranch || row.Flow == FlowEnd));
+      if (transfers) continue;
+      EXPECT_EQ(cpu.State.PC, op == 0x76 ? 0x0100 : 0x0100 + row.Length);
+    }
+  }
+}
+
 TEST(CpuTest, CallPushesTheReturnAddress) {
   FlatBus bus;
   bus.Memory[0x0100] = 0xCD;  // call 3000h

@@ -86,6 +86,24 @@ TEST_F(RunControllerTest, FirstStepPassesABreakpointAtTheStartOnlyWhenAsked) {
   }
 }
 
+// A breakpoint set while a run is paused between slices stops the next slice, though the slices
+// before it ran the same instructions without one.
+TEST_F(RunControllerTest, BreakpointSetBetweenSlicesStopsTheNextOne) {
+  PlaceCode(0x0100, {0x3C,                // inr a
+                     0xC3, 0x00, 0x01});  // jmp 0100h
+  emu.State.PC = 0x0100;
+  ASSERT_TRUE(run.StartFullSpeed());
+  EXPECT_EQ(run.RunSlice(100).Stop, RunStop::Running);
+  EXPECT_EQ(emu.State.A, 50);
+  emu.Breakpoints.Set(0x0101);
+  const SliceResult slice = run.RunSlice(100);
+  EXPECT_EQ(slice.Stop, RunStop::ErrorStop);
+  EXPECT_EQ(slice.Steps, 2u);  // inr, and the step the breakpoint refused
+  EXPECT_EQ(host.Messages, Strings{"Punkt zatrzymania"});
+  EXPECT_EQ(emu.State.PC, 0x0101);
+  EXPECT_EQ(emu.State.A, 51);
+}
+
 // The data-area question ends free running whatever the answer; Yes traces the code and runs nothing.
 TEST_F(RunControllerTest, DataAreaQuestionEndsTheRun) {
   PlaceCode(0x0100, {0xC3, 0x00, 0x02});  // jmp 0200h
