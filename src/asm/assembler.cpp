@@ -12,6 +12,7 @@
 #include "asm/source_text.h"
 #include "text/lines.h"
 #include "text/number_text.h"
+#include "text/source_file_text.h"
 #include "text/utf8.h"
 
 namespace i8085 {
@@ -82,19 +83,13 @@ class Assembler {
 
   AssemblyResult Run() {
     result_.File = fileName_;
-    int lineNumber = 0;
-    for (std::string_view line : SplitLines(source_)) {
-      ++lineNumber;
-      // A binary file or another encoding: every message about it would quote bytes no screen
-      // can show, so the one message is where the text stops being UTF-8.
-      if (FirstInvalidUtf8(line)) {
-        result_.SourceLines.clear();
-        result_.Errors.push_back(
-            {std::string(fileName_), 0, "plik nie jest tekstem UTF-8 (wiersz " + std::to_string(lineNumber) + ")"});
-        return std::move(result_);
-      }
-      result_.SourceLines.emplace_back(line);
+    // A binary file or another encoding: every message about it would quote bytes no screen can
+    // show, so the one message is where the text stops being UTF-8, as an editor refuses it.
+    if (const auto line = FirstLineNotUtf8(source_)) {
+      result_.Errors.push_back({std::string(fileName_), 0, NotUtf8Reason(*line)});
+      return std::move(result_);
     }
+    for (std::string_view line : SplitLines(source_)) result_.SourceLines.emplace_back(line);
     PassOne();
     ResolvePendingEquates();
     PassTwo();
