@@ -10,6 +10,7 @@ I8085_PACKAGES=(
   libbenchmark-dev
   nlohmann-json3-dev
   qt6-base-dev
+  libqscintilla2-qt6-dev
   libxcb1-dev
   qt6-translations-l10n
   fonts-dejavu-core

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/stop_reason.h"
+#include "asm/assembler.h"
 #include "core/machine_state.h"
 
 namespace i8085 {
@@ -78,6 +79,9 @@ class Host {
   // describes ("Error: ENOENT ...") then says which file it is about. A host without captions
   // shows the text alone.
   virtual void ShowFileMessage(const std::string& /*path*/, const std::string& text) { ShowMessage(text); }
+  // A source did not assemble: its errors, before the message that lists them. A window marks them
+  // on their lines; a host without an editor has nothing to do.
+  virtual void ShowSourceErrors(const std::string& /*path*/, const std::vector<AssemblyError>& /*errors*/) {}
   // A Yes/No box; closing it counts as No.
   virtual bool AskYesNo(const std::string& caption, const std::string& question) = 0;
   // The text input dialog: text in, the edited text out; true for OK, false for Cancel.

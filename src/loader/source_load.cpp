@@ -19,6 +19,7 @@ bool Emulator::LoadSourceFile(const std::string& fileName) {
   const std::string name = std::filesystem::path(fileName).filename().string();
   AssemblyResult result = Assemble(file.Content, name);
   if (!result.Ok()) {
+    host_.ShowSourceErrors(fileName, result.Errors);
     host_.ShowMessage(AssemblyErrorsMessage(name, result.Errors));
     return false;
   }

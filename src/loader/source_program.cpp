@@ -57,6 +57,8 @@ std::string AssemblyListMessage(const std::string& heading, const std::vector<As
   return text;
 }
 
+bool SourceProgram::IsFile(const std::string& path) const { return Identity(path) == identity_; }
+
 SourceProgram::SourceProgram(const std::string& path, AssemblyResult result)
     : identity_(Identity(path)),
       result_(std::move(result)),

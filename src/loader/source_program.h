@@ -38,6 +38,8 @@ class SourceProgram {
   // Whether both were read from the same file, whatever the spelling of its path: a source loaded
   // again, edited or not.
   bool IsSameFile(const SourceProgram& other) const { return identity_ == other.identity_; }
+  // Whether it was read from the file at `path`, however the path is spelled.
+  bool IsFile(const std::string& path) const;
 
   // Places the bytes as the HEX loader places the bytes of its records.
   void Place(MemoryImage& memory) const;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QInputDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLayout>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/find_dialog.h"
 #include "ui/shortcuts_dialog.h"
 #include "ui/zoom.h"
 
@@ -39,6 +41,7 @@ MainFrame::MainFrame(UserSettings& settings, QWidget* parent)
   setCentralWidget(panel_);
   layout()->setSizeConstraint(QLayout::SetFixedSize);  // the panel's size, with the bars around it
   move(118, 198);
+  BuildSourceDock();
   BuildMenus();
   BuildStatusBar();
   // The panel tells of a change from inside a handler, before the handler has finished: the frame
@@ -111,9 +114,24 @@ QAction* MainFrame::AddViewItem(QMenu* menu, const char* name, const QString& ca
 void MainFrame::BuildMenus() {
   QMenu* file = menuBar()->addMenu("&Plik");
   file->setObjectName("FileMenu");
-  AddButtonItem(file, "CreateProjectAction", "Nowy projekt…", ButtonId::CreateProject, {Qt::CTRL | Qt::Key_N});
+  QAction* newProgram = AddItem(file, "NewProgramAction", "Nowy program", {Qt::CTRL | Qt::Key_N});
+  connect(newProgram, &QAction::triggered, this, &MainFrame::NewProgram);
+  QAction* saveSource = AddItem(file, "SaveSourceAction", "Zapisz źródło", {Qt::CTRL | Qt::Key_S});
+  connect(saveSource, &QAction::triggered, this, [this] {
+    sourceDock_->Save();
+    UpdateFrame();
+  });
+  QAction* saveSourceAs = AddItem(file, "SaveSourceAsAction", "Zapisz źródło jako…");
+  connect(saveSourceAs, &QAction::triggered, this, [this] {
+    sourceDock_->SaveAs();
+    UpdateFrame();
+  });
+  sourceItems_ = {saveSource, saveSourceAs};
+  file->addSeparator();
+  AddButtonItem(file, "CreateProjectAction", "Nowy projekt…", ButtonId::CreateProject,
+                {Qt::CTRL | Qt::SHIFT | Qt::Key_N});
   AddButtonItem(file, "OpenProjectAction", "Otwórz projekt…", ButtonId::OpenProject, {Qt::CTRL | Qt::Key_O});
-  AddButtonItem(file, "SaveProjectAction", "Zapisz projekt", ButtonId::SaveProject, {Qt::CTRL | Qt::Key_S});
+  AddButtonItem(file, "SaveProjectAction", "Zapisz projekt", ButtonId::SaveProject, {Qt::CTRL | Qt::SHIFT | Qt::Key_S});
   AddButtonItem(file, "CloseProjectAction", "Zamknij projekt", ButtonId::CloseProject);
   file->addSeparator();
   AddButtonItem(file, "AddObjectAction", "Dodaj element…", ButtonId::AddObject);
@@ -130,7 +148,18 @@ void MainFrame::BuildMenus() {
 
   QMenu* program = menuBar()->addMenu("P&rogram");
   program->setObjectName("ProgramMenu");
-  AddButtonItem(program, "OpenHexAction", "Ładuj", ButtonId::OpenHex, {Qt::CTRL | Qt::Key_L});
+  // The button's item, and also Ładuj of a new program, which has no project to be the button's yet.
+  loadItem_ = AddItem(program, "OpenHexAction", "Ładuj", {Qt::CTRL | Qt::Key_L});
+  connect(loadItem_, &QAction::triggered, this, [this] {
+    QPushButton* button = panel_->ButtonOf(ButtonId::OpenHex);
+    if (button->isEnabled()) {
+      button->click();
+    } else if (sourceDock_->Detached()) {
+      sourceDock_->SaveBeforeLoad();
+    }
+    UpdateFrame();
+  });
+  panel_->ButtonOf(ButtonId::OpenHex)->setToolTip("Ładuj (" + KeysText(loadItem_->shortcuts()) + ")");
   AddButtonItem(program, "ResetAction", "Reset", ButtonId::Reset, {Qt::CTRL | Qt::Key_F2});
   program->addSeparator();
   AddButtonItem(program, "StepAction", "Krok", ButtonId::Step, {Qt::Key_F7});
@@ -146,8 +175,15 @@ void MainFrame::BuildMenus() {
   AddButtonItem(program, "PauseAction", "Zatrzymaj", ButtonId::Pause,
                 {Qt::Key_Pause, Qt::CTRL | Qt::Key_Period});
 
+  BuildEditMenu();
+
   QMenu* view = menuBar()->addMenu("&Widok");
   view->setObjectName("ViewMenu");
+  QAction* editorItem = sourceDock_->toggleViewAction();
+  editorItem->setObjectName("SourceEditorAction");
+  editorItem->setText("Edytor źródła");
+  view->addAction(editorItem);
+  view->addSeparator();
   // The popup menu's commands, each enabled where its handler acts.
   AddViewItem(view, "ShowProgramLocationAction", "Skocz do miejsca wskazanego przez PC",
               &Emulator::ShowProgramLocationMenuItemClick, false);
@@ -189,6 +225,77 @@ void MainFrame::BuildMenus() {
   connect(keys, &QAction::triggered, this, &MainFrame::ShowShortcuts);
   QAction* info = AddItem(help, "InfoAction", "Info");
   connect(info, &QAction::triggered, panel_->InfoButton, &QPushButton::click);
+}
+
+void MainFrame::BuildSourceDock() {
+  sourceDock_ = new SourceDock(*panel_, this);
+  addDockWidget(Qt::RightDockWidgetArea, sourceDock_);
+  panel_->SetLeaveGuard([this] { return sourceDock_->MayLeave(); });
+  panel_->SetLoadGuard([this] { return sourceDock_->SaveBeforeLoad() == SourceDock::BeforeLoad::Load; });
+  connect(panel_, &TI8085EmulForm::SourceErrors, sourceDock_, &SourceDock::ShowErrors);
+  connect(panel_, &TI8085EmulForm::ListingLinePicked, sourceDock_, &SourceDock::ShowSourceOf);
+  connect(sourceDock_, &SourceDock::Note, this, [this](const QString& text) { statusBar()->showMessage(text, 6000); });
+  // The editor's edits change the dock's title and the items that save.
+  connect(sourceDock_->Editor(), &QsciScintilla::modificationChanged, this, &MainFrame::ScheduleUpdate);
+  if (const QByteArray state = settings_.DockState(); !state.isEmpty()) restoreState(state);
+}
+
+void MainFrame::BuildEditMenu() {
+  QMenu* edit = menuBar()->addMenu("&Edycja");
+  edit->setObjectName("EditMenu");
+  SourceEditor* editor = sourceDock_->Editor();
+  // The keys act where the editor is; the items act on it from anywhere.
+  const auto item = [this, edit](const char* name, const QString& caption, const QList<QKeySequence>& keys,
+                                 std::function<void()> command) {
+    QAction* action = AddItem(edit, name, caption, keys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    sourceDock_->addAction(action);
+    connect(action, &QAction::triggered, this, std::move(command));
+    sourceItems_.push_back(action);
+    return action;
+  };
+  item("UndoAction", "Cofnij", {Qt::CTRL | Qt::Key_Z}, [editor] { editor->undo(); });
+  item("RedoAction", "Ponów", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+       [editor] { editor->redo(); });
+  edit->addSeparator();
+  item("FindAction", "Znajdź…", {Qt::CTRL | Qt::Key_F}, [this] { FindInSource(false); });
+  item("ReplaceAction", "Zamień…", {Qt::CTRL | Qt::Key_H}, [this] { FindInSource(true); });
+  item("GoToLineAction", "Przejdź do wiersza…", {Qt::CTRL | Qt::Key_G}, [this] { GoToSourceLine(); });
+  edit->addSeparator();
+  item("CommentAction", "Zakomentuj / odkomentuj", {Qt::CTRL | Qt::Key_Slash}, [editor] { editor->ToggleComment(); });
+}
+
+void MainFrame::NewProgram() {
+  if (!sourceDock_->MayLeave()) return;
+  Emulator& emu = panel_->Emu();
+  if (emu.UiState >= UiProjectOpen) {
+    // The new program gets the default machine when it is first loaded: the project goes first,
+    // asking about its own changes.
+    if (panel_->ButtonOf(ButtonId::CloseProject)->isEnabled()) emu.CloseProjectButtonClick();
+    if (emu.UiState >= UiProjectOpen) {
+      UpdateFrame();
+      return;
+    }
+  }
+  sourceDock_->NewProgram();
+  UpdateFrame();
+}
+
+void MainFrame::FindInSource(bool replace) {
+  if (findDialog_ == nullptr) findDialog_ = new FindDialog(*sourceDock_->Editor(), this);
+  sourceDock_->show();
+  findDialog_->Open(replace);
+}
+
+void MainFrame::GoToSourceLine() {
+  SourceEditor* editor = sourceDock_->Editor();
+  bool ok = false;
+  const int line = QInputDialog::getInt(this, "Przejdź do wiersza", QString("Wiersz (1–%1):").arg(editor->lines()),
+                                        editor->CursorLine(), 1, std::max(1, editor->lines()), 1, &ok);
+  if (ok) {
+    editor->GoTo(line);
+    editor->setFocus();
+  }
 }
 
 // Left open beside the window while the user works; made when first asked for, once every menu
@@ -256,10 +363,14 @@ void MainFrame::UseZoom(int percent) {
 }
 
 void MainFrame::ApplyZoomFactor(double factor) {
-  zoomFactor_ = factor;
   std::vector<QWidget*> windows = secondaryForms_;
   windows.push_back(this);
+  // The editor beside the panel grows with it, from the width the user gave it.
+  const int editorWidth = static_cast<int>(std::lround(sourceDock_->width() * factor / zoomFactor_));
+  zoomFactor_ = factor;
   ApplyZoom(factor, windows);
+  sourceDock_->SetZoomFactor(factor);
+  if (!sourceDock_->isFloating()) resizeDocks({sourceDock_}, {editorWidth}, Qt::Horizontal);
   layout()->activate();  // the window takes its new size now
   KeepOnScreen();
 }
@@ -372,6 +483,7 @@ void MainFrame::showEvent(QShowEvent* event) {
 
 void MainFrame::closeEvent(QCloseEvent* event) {
   if (panel_->QueryClose()) {
+    settings_.SetDockState(saveState());
     event->accept();
   } else {
     event->ignore();
@@ -398,6 +510,10 @@ void MainFrame::UpdateFrame() {
   const Emulator& emu = panel_->Emu();
   const RunController& run = panel_->Controller();
   for (const ButtonItem& item : buttonItems_) item.Action->setEnabled(item.Button->isEnabled());
+  sourceDock_->Follow();
+  loadItem_->setEnabled(panel_->ButtonOf(ButtonId::OpenHex)->isEnabled() || sourceDock_->Detached());
+  const bool source = !sourceDock_->Path().isEmpty() || sourceDock_->Detached();
+  for (QAction* item : sourceItems_) item->setEnabled(source);
   for (QAction* item : runItems_) item->setEnabled(run.CanStart());
   runToCursorItem_->setEnabled(run.CanStart() && emu.Listing.Selected >= 0 &&
                                emu.Listing.Selected < static_cast<int>(emu.Listing.Lines.size()));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/main_window.h"
+#include "ui/source_dock.h"
 #include "ui/user_settings.h"
 
 namespace i8085::ui {
@@ -24,6 +25,7 @@ class MainFrame : public QMainWindow {
   explicit MainFrame(UserSettings& settings, QWidget* parent = nullptr);
 
   TI8085EmulForm& Panel() { return *panel_; }
+  SourceDock& Source() { return *sourceDock_; }
   // The secondary windows are created after the main window, as the application starts them; they
   // zoom with it.
   void SetSecondaryForms(TI8085ViewForm* view, TElementTypeSelectForm* elementType,
@@ -58,6 +60,12 @@ class MainFrame : public QMainWindow {
   };
 
   void BuildMenus();
+  void BuildSourceDock();
+  void BuildEditMenu();
+  // Plik → Nowy program: the open program may be left, and the project closed, first.
+  void NewProgram();
+  void FindInSource(bool replace);
+  void GoToSourceLine();
   void BuildStatusBar();
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QList<QKeySequence>& keys = {});
   QAction* AddButtonItem(QMenu* menu, const char* name, const QString& caption, ButtonId button,
@@ -89,6 +97,8 @@ class MainFrame : public QMainWindow {
 
   UserSettings& settings_;
   TI8085EmulForm* panel_;
+  SourceDock* sourceDock_ = nullptr;
+  class FindDialog* findDialog_ = nullptr;
   std::vector<QWidget*> secondaryForms_;
   std::vector<ButtonItem> buttonItems_;
   // The items that start a run, and the Widok items with whether their handler needs a program.
@@ -96,6 +106,8 @@ class MainFrame : public QMainWindow {
   QAction* runToCursorItem_ = nullptr;
   std::vector<std::pair<QAction*, bool>> viewItems_;
   QMenu* recentMenu_ = nullptr;
+  QAction* loadItem_ = nullptr;
+  std::vector<QAction*> sourceItems_;  // enabled while the editor shows a file or a new program
   QActionGroup* zoomGroup_ = nullptr;
   QLabel* projectStatus_ = nullptr;
   QLabel* stateStatus_ = nullptr;

@@ -150,7 +150,16 @@ void TI8085EmulForm::BuildControls() {
   for (const auto& item : buttonSpecs) {
     QPushButton* b = button(item.name, item.caption, item.geometry);
     buttons_[item.id] = b;
-    if (item.handler) connect(b, &QPushButton::clicked, this, [this, handler = item.handler] { (emu_.*handler)(); });
+    if (!item.handler) continue;
+    // Opening, creating and closing a project, and loading, first hear what the source editor says.
+    const bool leaves = item.id == ButtonId::CreateProject || item.id == ButtonId::OpenProject ||
+                        item.id == ButtonId::CloseProject;
+    const bool loads = item.id == ButtonId::OpenHex;
+    connect(b, &QPushButton::clicked, this, [this, handler = item.handler, leaves, loads] {
+      if (leaves && !MayLeaveProgram()) return;
+      if (loads && loadGuard_ && !loadGuard_()) return;
+      (emu_.*handler)();
+    });
   }
   connect(buttons_[ButtonId::Run], &QPushButton::clicked, this, [this] { RunCommand(); });
   connect(buttons_[ButtonId::Pause], &QPushButton::clicked, this, [this] { StopCommand(); });
@@ -159,7 +168,9 @@ void TI8085EmulForm::BuildControls() {
   InfoButton = button("InfoButton", "Info", {880, 8, 75, 25});
   ExitButton = button("ExitButton", "Zakończ", {960, 8, 75, 25});
   connect(InfoButton, &QPushButton::clicked, this, [this] { emu_.InfoButtonClick(); });
-  connect(ExitButton, &QPushButton::clicked, this, [this] { emu_.ExitButtonClick(); });
+  connect(ExitButton, &QPushButton::clicked, this, [this] {
+    if (MayLeaveProgram()) emu_.ExitButtonClick();
+  });
 
   label("ProjectLabel", "Projekt", {88, 104, 37, 15});
   QFont projectFont("Segoe UI");
@@ -299,6 +310,9 @@ void TI8085EmulForm::BuildControls() {
     emu_.ListSelectedByUser(ListId::Listing, index.row());
     emu_.DisAsmListBoxDblClick();
   });
+  connect(listing, &QListView::clicked, this, [this](const QModelIndex& index) {
+    if (const auto address = ListingLineAddress(emu_, index.row())) emit ListingLinePicked(*address);
+  });
 
   GeneralTimer = new QTimer(this);
   GeneralTimer->setObjectName("GeneralTimer");
@@ -413,7 +427,9 @@ void TI8085EmulForm::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   // Read once the drop has finished: a message box shown by the read must not hold up the drag
   // handshake with the program the file came from.
-  QTimer::singleShot(0, this, [this, files] { emu_.ApplicationPropertiesDropFiles(files); });
+  QTimer::singleShot(0, this, [this, files] {
+    if (MayLeaveProgram()) emu_.ApplicationPropertiesDropFiles(files);
+  });
 }
 
 // ---------------------------------------------------------------- notifications
@@ -490,12 +506,13 @@ void TI8085EmulForm::ListReset(ListId list) {
   models_[static_cast<std::size_t>(list)]->Reset();
   syncingSelection_ = false;
   ApplySelection(list);
-  if (list == ListId::Project) emit DisplayChanged();
+  if (list == ListId::Project || list == ListId::Listing) emit DisplayChanged();
 }
 
 void TI8085EmulForm::ListLineChanged(ListId list, int index) {
   if (deferred_.LineChanged(list, index)) return;
   models_[static_cast<std::size_t>(list)]->LineChanged(index);
+  if (list == ListId::Listing) emit DisplayChanged();  // a breakpoint's mark: the source editor shows it too
 }
 
 void TI8085EmulForm::ListSelectionChanged(ListId list) {
@@ -610,6 +627,10 @@ std::optional<std::string> TI8085EmulForm::AskOpenFileName(const std::vector<std
   QStringList names;
   for (const auto& filter : filters) names << Text(filter);
   return AskFileToOpen(this, names);
+}
+
+void TI8085EmulForm::ShowSourceErrors(const std::string& path, const std::vector<AssemblyError>& errors) {
+  emit SourceErrors(path, errors);
 }
 
 void TI8085EmulForm::ShowTextView(const std::vector<std::string>& lines) {

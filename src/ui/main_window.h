@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <map>
 
 #include "app/emulator.h"
@@ -58,6 +59,12 @@ class TI8085EmulForm : public QWidget, public Host {
   void RunToCursorCommand();
   // The window is asked to close: false keeps it open. A full-speed run ends when it closes.
   bool QueryClose();
+  // Asked before a command replaces or closes the program (a project opened, created or closed, a
+  // drop, the window closing): false keeps everything as it is.
+  void SetLeaveGuard(std::function<bool()> guard) { leaveGuard_ = std::move(guard); }
+  bool MayLeaveProgram() const { return !leaveGuard_ || leaveGuard_(); }
+  // Asked before Ładuj: false when the load is given up, or has been done another way.
+  void SetLoadGuard(std::function<bool()> guard) { loadGuard_ = std::move(guard); }
 
   // ---- Host
   void NotifyRegister(Reg reg) override;
@@ -80,6 +87,7 @@ class TI8085EmulForm : public QWidget, public Host {
   bool AskInterruptConfig(std::array<bool, kInterruptSourceCount>& available) override;
   std::optional<std::string> AskOpenFileName(const std::vector<std::string>& filters) override;
   void ShowTextView(const std::vector<std::string>& lines) override;
+  void ShowSourceErrors(const std::string& path, const std::vector<AssemblyError>& errors) override;
 
   // Controls by their names.
   QCheckBox* InOutPauseCheckBox;
@@ -102,10 +110,28 @@ class TI8085EmulForm : public QWidget, public Host {
   QPushButton* InfoButton;
   QPushButton* ExitButton;
 
+  // Every modal dialog runs inside one: the display is brought up to date before it shows, and a
+  // full-speed run waits until it is closed.
+  class DialogScope {
+   public:
+    explicit DialogScope(TI8085EmulForm& form);
+    ~DialogScope();
+    DialogScope(const DialogScope&) = delete;
+    DialogScope& operator=(const DialogScope&) = delete;
+
+   private:
+    TI8085EmulForm& form_;
+  };
+
+
  signals:
   // Something a menu item's enabled state or the status bar depends on may have changed: the button
   // states, PC, the project, the listing's selection, or a full-speed run began or ended.
   void DisplayChanged();
+  // A source did not assemble (before the message box lists the errors).
+  void SourceErrors(const std::string& path, const std::vector<AssemblyError>& errors);
+  // The user picked a listing line with an address.
+  void ListingLinePicked(std::uint16_t address);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -136,19 +162,6 @@ class TI8085EmulForm : public QWidget, public Host {
   static constexpr std::size_t kFlagCount = 7;
   std::array<QCheckBox*, kFlagCount> FlagBoxesInOrder() const;
   void FlagBoxEdited(std::size_t flag);
-  // Every modal dialog runs inside one: the display is brought up to date before it shows, and a
-  // full-speed run waits until it is closed.
-  class DialogScope {
-   public:
-    explicit DialogScope(TI8085EmulForm& form);
-    ~DialogScope();
-    DialogScope(const DialogScope&) = delete;
-    DialogScope& operator=(const DialogScope&) = delete;
-
-   private:
-    TI8085EmulForm& form_;
-  };
-
   Emulator emu_;
   RunController run_{emu_};
   MemoryEditor memoryEditor_{emu_};
@@ -170,6 +183,8 @@ class TI8085EmulForm : public QWidget, public Host {
   TElementTypeSelectForm* elementTypeForm_ = nullptr;
   TI8085InterruptConfigForm* interruptConfigForm_ = nullptr;
   bool syncingSelection_ = false;
+  std::function<bool()> leaveGuard_;
+  std::function<bool()> loadGuard_;
   bool terminating_ = false;
 };
 

@@ -40,7 +40,7 @@ void TI8085EmulForm::DriveRun(bool started) {
 }
 
 bool TI8085EmulForm::QueryClose() {
-  if (!terminating_ && !emu_.FormCloseQuery()) return false;
+  if (!terminating_ && (!MayLeaveProgram() || !emu_.FormCloseQuery())) return false;
   if (run_.Active()) StopCommand();
   return true;
 }

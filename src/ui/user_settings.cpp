@@ -66,4 +66,11 @@ void UserSettings::SetZoomPercent(int percent) {
   settings_.sync();
 }
 
+QByteArray UserSettings::DockState() const { return settings_.value("dockState").toByteArray(); }
+
+void UserSettings::SetDockState(const QByteArray& state) {
+  settings_.setValue("dockState", state);
+  settings_.sync();
+}
+
 }  // namespace i8085::ui

@@ -1,6 +1,6 @@
 #pragma once
 // What the window remembers between runs, in one small settings file of the user's: the projects
-// opened last and the zoom. Nothing of a project or of the machine is kept there.
+// opened last, the zoom, and where the source editor is. Nothing of a project or of the machine is kept there.
 
 #include <QSettings>
 #include <QString>
@@ -30,6 +30,11 @@ class UserSettings {
   // One of kZoomPercents or kFitToScreen; nothing when nothing valid was saved.
   std::optional<int> ZoomPercent() const;
   void SetZoomPercent(int percent);
+
+  // The main window's docks as QMainWindow::saveState gives them (the source editor's place, size
+  // and whether it is shown); empty when nothing was saved.
+  QByteArray DockState() const;
+  void SetDockState(const QByteArray& state);
 
  private:
   void WriteRecent(const QStringList& paths);

@@ -114,7 +114,7 @@ TEST_F(MainFrameTest, TheMenusHoldTheirItemsWithTheirKeys) {
   EXPECT_EQ(panel.size(), QSize(1040, 450));
   QStringList menus;
   for (QAction* menu : frame.menuBar()->actions()) menus << menu->text().remove('&');
-  EXPECT_EQ(menus, (QStringList{"Plik", "Program", "Widok", "Pomoc"}));
+  EXPECT_EQ(menus, (QStringList{"Plik", "Program", "Edycja", "Widok", "Pomoc"}));
 
   struct Item {
     const char* name;
@@ -124,9 +124,14 @@ TEST_F(MainFrameTest, TheMenusHoldTheirItemsWithTheirKeys) {
     const char* toolTip;
   };
   const Item items[] = {
-      {"CreateProjectAction", "Nowy projekt…", {QKeySequence("Ctrl+N")}, "CreateProjectButton", "Nowy projekt (Ctrl+N)"},
+      {"NewProgramAction", "Nowy program", {QKeySequence("Ctrl+N")}, nullptr, nullptr},
+      {"SaveSourceAction", "Zapisz źródło", {QKeySequence("Ctrl+S")}, nullptr, nullptr},
+      {"SaveSourceAsAction", "Zapisz źródło jako…", {}, nullptr, nullptr},
+      {"CreateProjectAction", "Nowy projekt…", {QKeySequence("Ctrl+Shift+N")}, "CreateProjectButton",
+       "Nowy projekt (Ctrl+Shift+N)"},
       {"OpenProjectAction", "Otwórz projekt…", {QKeySequence("Ctrl+O")}, "OpenProjectButton", "Otwórz projekt (Ctrl+O)"},
-      {"SaveProjectAction", "Zapisz projekt", {QKeySequence("Ctrl+S")}, "SaveProjectButton", "Zapisz projekt (Ctrl+S)"},
+      {"SaveProjectAction", "Zapisz projekt", {QKeySequence("Ctrl+Shift+S")}, "SaveProjectButton",
+       "Zapisz projekt (Ctrl+Shift+S)"},
       {"OpenHexAction", "Ładuj", {QKeySequence("Ctrl+L")}, "OpenHexButton", "Ładuj (Ctrl+L)"},
       {"ResetAction", "Reset", {QKeySequence("Ctrl+F2")}, "ResetButton", "Reset (Ctrl+F2)"},
       {"StepAction", "Krok", {QKeySequence("F7")}, "StepButton", "Krok (F7)"},
@@ -141,6 +146,12 @@ TEST_F(MainFrameTest, TheMenusHoldTheirItemsWithTheirKeys) {
       {"ShowMemoryAction", "Wyświetl pamięć od adresu", {}, nullptr, nullptr},
       {"InfoAction", "Info", {}, nullptr, nullptr},
       {"ExitAction", "Zakończ", {}, nullptr, nullptr},
+      {"SourceEditorAction", "Edytor źródła", {}, nullptr, nullptr},
+      {"UndoAction", "Cofnij", {QKeySequence("Ctrl+Z")}, nullptr, nullptr},
+      {"FindAction", "Znajdź…", {QKeySequence("Ctrl+F")}, nullptr, nullptr},
+      {"ReplaceAction", "Zamień…", {QKeySequence("Ctrl+H")}, nullptr, nullptr},
+      {"GoToLineAction", "Przejdź do wiersza…", {QKeySequence("Ctrl+G")}, nullptr, nullptr},
+      {"CommentAction", "Zakomentuj / odkomentuj", {QKeySequence("Ctrl+/")}, nullptr, nullptr},
   };
   for (const Item& item : items) {
     SCOPED_TRACE(item.name);
@@ -676,6 +687,7 @@ TEST(ZoomToTheScreenTest, OnlyLevelsThatFitAreOfferedAndTheFitFillsTheScreen) {
   {
     UserSettings settings(temp.filePath("projector.ini"));
     MainFrame frame(settings);
+    frame.Source().hide();  // the panel alone: the editor beside it is a user's choice
     ShowOn(frame, projector);
     EXPECT_EQ(frame.Zoom(), 100);
     EXPECT_EQ(OfferedZooms(frame), (QStringList{"Dopasuj do ekranu", "100 %", "125 %", "150 %"}));
