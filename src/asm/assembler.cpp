@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -72,8 +73,8 @@ struct Statement {
   SourceStatement Parsed;
   Operation Op = Operation::None;
   std::int64_t Address = 0;  // of the first byte, fixed by pass one; past FFFFh only after an error
-  // org and ds need their value in pass one; the label that kept it unknown there
-  std::string UnknownInPassOne;
+  // org and ds need their value in pass one; the label that kept it unknown there, as written
+  std::string_view UnknownInPassOne;
 };
 
 class Assembler {
@@ -103,10 +104,28 @@ class Assembler {
  private:
   // ---- errors
 
-  void Error(int line, std::string text) {
+  // `at` is the part of the line at fault, a view into the line's text.
+  void Error(int line, std::string text, std::string_view at) {
     // Both passes look at every statement; a fault either can see is reported once.
     if (!reported_.emplace(line, text).second) return;
-    result_.Errors.push_back({std::string(fileName_), line, std::move(text)});
+    result_.Errors.push_back(Placed({std::string(fileName_), line, std::move(text)}, at));
+  }
+
+  // An error of an expression: at the piece it names, or at the whole operand.
+  void Error(const Statement& s, const ExpressionValue& value, std::string_view operand) {
+    Error(s.Line, *value.Error, value.At.empty() ? Trim(operand) : value.At);
+  }
+
+  // The error with the column and length of `at`, a piece of the error's line. Columns count
+  // characters, not bytes: the editor that underlines them shows characters.
+  AssemblyError Placed(AssemblyError error, std::string_view at) const {
+    if (error.Line < 1 || static_cast<std::size_t>(error.Line) > result_.SourceLines.size()) return error;
+    const std::string_view line = result_.SourceLines[static_cast<std::size_t>(error.Line) - 1];
+    const auto offset = reinterpret_cast<std::uintptr_t>(at.data()) - reinterpret_cast<std::uintptr_t>(line.data());
+    if (at.empty() || offset > line.size() || at.size() > line.size() - offset) return error;
+    error.Column = static_cast<int>(CharCount(line.substr(0, offset))) + 1;
+    error.Length = static_cast<int>(CharCount(at));
+    return error;
   }
 
   // ---- symbols
@@ -139,11 +158,11 @@ class Assembler {
   void Define(const Statement& s, std::optional<std::int64_t> value) {
     const std::string_view name = s.Parsed.Label;
     if (IsRegisterName(name)) {
-      Error(s.Line, "niepoprawna nazwa etykiety " + Quote(name) + ": to nazwa rejestru");
+      Error(s.Line, "niepoprawna nazwa etykiety " + Quote(name) + ": to nazwa rejestru", name);
       return;
     }
     if (IsOperatorName(name)) {
-      Error(s.Line, "niepoprawna nazwa etykiety " + Quote(name) + ": to nazwa operatora");
+      Error(s.Line, "niepoprawna nazwa etykiety " + Quote(name) + ": to nazwa operatora", name);
       return;
     }
     const bool redefinable = s.Op == Operation::Set;
@@ -161,12 +180,13 @@ class Assembler {
     }
     const std::string first = std::to_string(symbol.Line);
     if (redefinable) {
-      Error(s.Line, "symbolu " + Quote(name) + " z wiersza " + first + " nie można zmienić dyrektywą 'set'");
+      Error(s.Line, "symbolu " + Quote(name) + " z wiersza " + first + " nie można zmienić dyrektywą 'set'", name);
     } else if (symbol.Redefinable) {
-      Error(s.Line, "powtórzona etykieta " + Quote(name) + " (pierwsza definicja dyrektywą 'set' w wierszu " + first +
-                        ")");
+      Error(s.Line,
+            "powtórzona etykieta " + Quote(name) + " (pierwsza definicja dyrektywą 'set' w wierszu " + first + ")",
+            name);
     } else {
-      Error(s.Line, "powtórzona etykieta " + Quote(name) + " (pierwsza definicja w wierszu " + first + ")");
+      Error(s.Line, "powtórzona etykieta " + Quote(name) + " (pierwsza definicja w wierszu " + first + ")", name);
     }
   }
 
@@ -198,7 +218,7 @@ class Assembler {
       s.Op = OperationOf(s.Parsed.Operation);
       s.Address = location;
       if (s.Parsed.Error) {
-        Error(s.Line, *s.Parsed.Error);
+        Error(s.Line, *s.Parsed.Error, s.Parsed.ErrorAt);
         s.Op = Operation::None;
         s.Parsed.Label = {};
       }
@@ -239,13 +259,13 @@ class Assembler {
           Define(s, s.Address);
         }
       } else if (DefinesConstant(s.Op)) {
-        Error(s.Line, "brak nazwy przed dyrektywą " + Quote(s.Parsed.Operation));
+        Error(s.Line, "brak nazwy przed dyrektywą " + Quote(s.Parsed.Operation), s.Parsed.Operation);
       }
 
       // Memory ends at FFFFh; bytes past it would wrap silently onto 0000h. The line that crosses
       // the end is reported; the lines after it follow from the same cause.
       if (size > 0 && s.Address + size > kMemoryEnd && s.Address <= kMemoryEnd) {
-        Error(s.Line, "wyjście poza koniec pamięci (FFFFh)");
+        Error(s.Line, "wyjście poza koniec pamięci (FFFFh)", s.Parsed.Operation);
       }
       location = s.Address + size;
       const bool end = s.Op == Operation::End;
@@ -258,18 +278,21 @@ class Assembler {
   // everything after it depend on it.
   std::optional<std::int64_t> PassOneValue(Statement& s, std::int64_t min, std::int64_t max) {
     if (!OperandCount(s, 1)) return std::nullopt;
-    const ExpressionValue value = Eval(s.Parsed.Operands[0], s, false);
+    const std::string_view operand = s.Parsed.Operands[0];
+    const ExpressionValue value = Eval(operand, s, false);
     if (value.Error) {
-      Error(s.Line, *value.Error);
+      Error(s, value, operand);
       return std::nullopt;
     }
     if (!value.Value) {
-      s.UnknownInPassOne = value.Unknown;
+      s.UnknownInPassOne = value.At;
       return std::nullopt;
     }
     if (*value.Value < min || *value.Value > max) {
-      Error(s.Line, "wartość " + std::to_string(*value.Value) + " poza zakresem " +
-                        (min < 0 ? std::string("słowa") : "0.." + std::to_string(max)));
+      Error(s.Line,
+            "wartość " + std::to_string(*value.Value) + " poza zakresem " +
+                (min < 0 ? std::string("słowa") : "0.." + std::to_string(max)),
+            operand);
       return std::nullopt;
     }
     return value.Value;
@@ -299,16 +322,16 @@ class Assembler {
                              Quote(LowerCase(s.Parsed.Operation));
     for (std::size_t i = 0; i < std::min(count, operands.size()); ++i) {
       if (operands[i].empty()) {
-        Error(s.Line, "brak argumentu " + what);
+        Error(s.Line, "brak argumentu " + what, s.Parsed.Operation);
         return false;
       }
     }
     if (operands.size() < count) {
-      Error(s.Line, "brak argumentu " + what);
+      Error(s.Line, "brak argumentu " + what, s.Parsed.Operation);
       return false;
     }
     if (operands.size() > count) {
-      Error(s.Line, "nadmiarowy argument " + Quote(operands[count]) + " " + what);
+      Error(s.Line, "nadmiarowy argument " + Quote(operands[count]) + " " + what, operands[count]);
       return false;
     }
     return true;
@@ -319,13 +342,13 @@ class Assembler {
                                     const char* rangeName) {
     const ExpressionValue value = Eval(text, s, true);
     if (value.Error) {
-      Error(s.Line, *value.Error);
+      Error(s, value, text);
       return std::nullopt;
     }
     // A byte may also be written as a word whose high byte is FFh, as "not 80h" gives FF7Fh.
     const bool byteAsWord = max == kByteMax && *value.Value >= 0xFF00 && *value.Value <= 0xFFFF;
     if ((*value.Value < min || *value.Value > max) && !byteAsWord) {
-      Error(s.Line, "wartość " + std::to_string(*value.Value) + " poza zakresem " + rangeName);
+      Error(s.Line, "wartość " + std::to_string(*value.Value) + " poza zakresem " + rangeName, text);
       return std::nullopt;
     }
     return value.Value;
@@ -355,7 +378,7 @@ class Assembler {
         // rst n: the number may be any expression
         const ExpressionValue value = Eval(operands[i], s, true);
         if (value.Error) {
-          Error(s.Line, *value.Error);
+          Error(s, value, operands[i]);
           return {};
         }
         for (const auto* form : forms) {
@@ -363,7 +386,7 @@ class Assembler {
         }
         if (matching.empty()) {
           Error(s.Line, "numer " + std::to_string(*value.Value) + " poza zakresem 0..7 instrukcji " +
-                            Quote(mnemonic.Name));
+                            Quote(mnemonic.Name), operands[i]);
           return {};
         }
       } else {
@@ -372,7 +395,8 @@ class Assembler {
           if (form->Fixed[i] == reg) matching.push_back(form);
         }
         if (matching.empty()) {
-          Error(s.Line, "niepoprawny argument " + Quote(operands[i]) + " instrukcji " + Quote(mnemonic.Name));
+          Error(s.Line, "niepoprawny argument " + Quote(operands[i]) + " instrukcji " + Quote(mnemonic.Name),
+                operands[i]);
           return {};
         }
       }
@@ -400,17 +424,17 @@ class Assembler {
   std::vector<std::uint8_t> EncodeData(const Statement& s) {
     std::vector<std::uint8_t> bytes;
     if (s.Parsed.Operands.empty()) {
-      Error(s.Line, "brak argumentu dyrektywy " + Quote(LowerCase(s.Parsed.Operation)));
+      Error(s.Line, "brak argumentu dyrektywy " + Quote(LowerCase(s.Parsed.Operation)), s.Parsed.Operation);
       return bytes;
     }
     for (std::string_view item : s.Parsed.Operands) {
       if (item.empty()) {
-        Error(s.Line, "brak argumentu dyrektywy " + Quote(LowerCase(s.Parsed.Operation)));
+        Error(s.Line, "brak argumentu dyrektywy " + Quote(LowerCase(s.Parsed.Operation)), s.Parsed.Operation);
         continue;
       }
       if (s.Op == Operation::Db) {
         if (const auto text = QuotedText(item); text && text->size() != 1) {
-          if (text->empty()) Error(s.Line, "pusty napis");
+          if (text->empty()) Error(s.Line, "pusty napis", item);
           bytes.insert(bytes.end(), text->begin(), text->end());
           continue;
         }
@@ -428,10 +452,12 @@ class Assembler {
     if (s.UnknownInPassOne.empty()) return;
     const ExpressionValue value = Eval(s.Parsed.Operands[0], s, true);
     if (value.Error) {
-      Error(s.Line, *value.Error);
+      Error(s, value, s.Parsed.Operands[0]);
     } else {
-      Error(s.Line, "argument dyrektywy " + Quote(LowerCase(s.Parsed.Operation)) + " używa etykiety " +
-                        Quote(s.UnknownInPassOne) + " zdefiniowanej dopiero dalej");
+      Error(s.Line,
+            "argument dyrektywy " + Quote(LowerCase(s.Parsed.Operation)) + " używa etykiety " +
+                Quote(s.UnknownInPassOne) + " zdefiniowanej dopiero dalej",
+            s.UnknownInPassOne);
     }
   }
 
@@ -458,7 +484,9 @@ class Assembler {
             equValue = *slot;
             // Still unknown once every label has its value: the final evaluation names the cause.
             if (!equValue) {
-              if (const auto value = Eval(s.Parsed.Operands[0], s, true); value.Error) Error(s.Line, *value.Error);
+              if (const auto value = Eval(s.Parsed.Operands[0], s, true); value.Error) {
+                Error(s, value, s.Parsed.Operands[0]);
+              }
             }
           }
           break;
@@ -472,8 +500,10 @@ class Assembler {
           }
           break;
         case Operation::Unknown:
-          Error(s.Line, (s.Parsed.Operation.front() == '.' ? "nieznana dyrektywa " : "nieznana mnemonika ") +
-                            Quote(s.Parsed.Operation) + (LooksLikeLabel(s) ? " (etykieta bez dwukropka?)" : ""));
+          Error(s.Line,
+                (s.Parsed.Operation.front() == '.' ? "nieznana dyrektywa " : "nieznana mnemonika ") +
+                    Quote(s.Parsed.Operation) + (LooksLikeLabel(s) ? " (etykieta bez dwukropka?)" : ""),
+                s.Parsed.Operation);
           break;
         case Operation::None:
           break;
@@ -483,7 +513,8 @@ class Assembler {
       for (std::size_t i = 0; i < bytes.size() && s.Address + static_cast<std::int64_t>(i) < kMemoryEnd; ++i) {
         const auto address = static_cast<std::uint16_t>(s.Address + static_cast<std::int64_t>(i));
         if (owner[address] != 0 && !overlapReported) {
-          Error(s.Line, "adres " + HexWordText(address) + "h zajęty już przez wiersz " + std::to_string(owner[address]));
+          Error(s.Line, "adres " + HexWordText(address) + "h zajęty już przez wiersz " + std::to_string(owner[address]),
+                s.Parsed.Operation);
           overlapReported = true;
         }
         owner[address] = s.Line;
@@ -542,10 +573,11 @@ class Assembler {
       if (b.Address < atZero.size()) atZero[b.Address] = b.Value;
     }
     if (atZero[0] == jump[0] && atZero[1] == jump[1] && atZero[2] == jump[2]) return;
-    result_.Warnings.push_back({std::string(fileName_), startLine_,
-                                "adres startowy " + HexWordText(start) +
-                                    "h: po resecie procesor zaczyna od 0000h, więc program potrzebuje tam skoku "
-                                    "(org 0, jmp " + ShortText(startText_, 40) + ")"});
+    result_.Warnings.push_back(Placed({std::string(fileName_), startLine_,
+                                       "adres startowy " + HexWordText(start) +
+                                           "h: po resecie procesor zaczyna od 0000h, więc program potrzebuje tam "
+                                           "skoku (org 0, jmp " + ShortText(startText_, 40) + ")"},
+                                      startText_));
   }
 
   void CollectSymbols() {

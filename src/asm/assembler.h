@@ -35,6 +35,13 @@ struct AssemblyError {
   std::string File;
   int Line = 0;  // 1-based; 0 for the whole file
   std::string Text;
+  // The part of the line at fault, for an editor to underline: the 1-based column of its first
+  // character and its length in characters (code points: a Polish letter is one, and so is a tab).
+  // A fault of a whole statement (an operand missing, an address taken twice) is placed at its
+  // mnemonic or directive, a fault of a whole expression at the expression. Column and Length are
+  // 0 when the place is unknown: an error about the whole file.
+  int Column = 0;
+  int Length = 0;
   // "program.asm:12: nieznana mnemonika 'mvx'", "program.asm: plik nie jest tekstem UTF-8 (wiersz 3)"
   std::string Message() const;
 };

@@ -79,11 +79,13 @@ class Parser {
     ExpressionValue result;
     const auto value = Either();
     SkipBlanks();
-    if (!error_ && pos_ < text_.size()) Fail("niepoprawne wyrażenie " + Quote(text_));
+    if (!error_ && pos_ < text_.size()) Fail("niepoprawne wyrażenie " + Quote(text_), CharacterAt(text_, pos_));
     if (error_) {
       result.Error = error_;
+      result.At = errorAt_;
     } else if (!unknown_.empty()) {
       result.Unknown = unknown_;
+      result.At = unknown_;
     } else {
       result.Value = value;
     }
@@ -94,8 +96,11 @@ class Parser {
   // Values are carried as optional: empty while a label is unknown or after an error.
   using Value = std::optional<std::int64_t>;
 
-  void Fail(std::string message) {
-    if (!error_) error_ = std::move(message);
+  // The first fault is the one reported; `at` is the piece of the text it is about.
+  void Fail(std::string message, std::string_view at = {}) {
+    if (error_) return;
+    error_ = std::move(message);
+    errorAt_ = at;
   }
 
   void SkipBlanks() {
@@ -271,9 +276,9 @@ class Parser {
     }
     const char c = text_[pos_];
     if (c == '(') {
-      ++pos_;
+      const std::string_view open = text_.substr(pos_++, 1);
       const Value value = Either();
-      if (!Take(')')) Fail("brak nawiasu zamykającego w " + Quote(text_));
+      if (!Take(')')) Fail("brak nawiasu zamykającego w " + Quote(text_), open);
       return value;
     }
     if (c == '$') {
@@ -285,20 +290,21 @@ class Parser {
     pos_ += NameRunLength(text_.substr(pos_));
     const std::string_view token = text_.substr(start, pos_ - start);
     if (const auto foreign = ForeignCharacterError(token)) {
-      Fail(*foreign);
+      Fail(*foreign, ForeignCharacter(token));
       return std::nullopt;
     }
     if (c >= '0' && c <= '9') {
       const NumberToken number = NumberValue(token);
       if (number.Overflow) {
-        Fail("wartość poza zakresem słowa");
+        Fail("wartość poza zakresem słowa", token);
       } else if (!number.Value) {
-        Fail("niepoprawna liczba " + Quote(token));
+        Fail("niepoprawna liczba " + Quote(token), token);
       }
       return number.Value;
     }
     if (IsNameStart(c) && WordOf(token) == Word::None) return Symbol(token);
-    Fail("niepoprawne wyrażenie " + Quote(text_));
+    // An operator where a value belongs, or a character that starts no term.
+    Fail("niepoprawne wyrażenie " + Quote(text_), token.empty() ? CharacterAt(text_, start) : token);
     return std::nullopt;
   }
 
@@ -318,14 +324,14 @@ class Parser {
       chars += text_[i];
     }
     if (i >= text_.size()) {
-      Fail("niezamknięty cudzysłów");
+      Fail("niezamknięty cudzysłów", text_.substr(pos_));
       pos_ = text_.size();
       return std::nullopt;
     }
     const std::string_view literal = text_.substr(pos_, i + 1 - pos_);
     pos_ = i + 1;
     if (chars.size() != 1) {
-      Fail("w wyrażeniu może stać tylko jeden znak, nie " + std::string(literal));
+      Fail("w wyrażeniu może stać tylko jeden znak, nie " + std::string(literal), literal);
       return std::nullopt;
     }
     return static_cast<unsigned char>(chars[0]);
@@ -335,12 +341,12 @@ class Parser {
     const SymbolLookup found = context_.Lookup ? context_.Lookup(name) : SymbolLookup{};
     if (found.Value) return found.Value;
     if (found.Error) {
-      Fail(*found.Error);
+      Fail(*found.Error, name);
     } else if (!found.Defined && IsRegisterName(name)) {
-      Fail("rejestr " + Quote(name) + " w miejscu wartości");
+      Fail("rejestr " + Quote(name) + " w miejscu wartości", name);
     } else if (context_.Final) {
-      Fail(found.Defined ? "nie można wyznaczyć wartości " + Quote(name)
-                         : "niezdefiniowana etykieta " + Quote(name));
+      Fail(found.Defined ? "nie można wyznaczyć wartości " + Quote(name) : "niezdefiniowana etykieta " + Quote(name),
+           name);
     } else if (unknown_.empty()) {
       unknown_ = name;
     }
@@ -351,7 +357,8 @@ class Parser {
   const ExpressionContext& context_;
   std::size_t pos_ = 0;
   std::optional<std::string> error_;
-  std::string unknown_;
+  std::string_view errorAt_;
+  std::string_view unknown_;
 };
 
 }  // namespace

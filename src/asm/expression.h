@@ -51,6 +51,10 @@ struct ExpressionValue {
   std::optional<std::int64_t> Value;  // empty when unknown or in error
   std::optional<std::string> Error;
   std::string Unknown;  // the first label whose value was not known, when Value is empty
+  // The piece of the text the Error, or else the Unknown label, is about (a bad number, a name, an
+  // unexpected character): a view into the text given to Evaluate, empty when the fault is the
+  // whole expression (an overflow, a division by zero).
+  std::string_view At;
 };
 
 ExpressionValue Evaluate(std::string_view text, const ExpressionContext& context);

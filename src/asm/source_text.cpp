@@ -48,22 +48,37 @@ std::size_t NameRunLength(std::string_view text) {
   return n;
 }
 
-std::optional<std::string> ForeignCharacterError(std::string_view name) {
+std::string_view CharacterAt(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return {};
+  std::size_t end = at + 1;
+  while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  return text.substr(at, end - at);
+}
+
+std::string_view ForeignCharacter(std::string_view name) {
   std::size_t at = 0;
   while (at < name.size() && !IsForeign(name[at])) ++at;
-  if (at == name.size()) return std::nullopt;
-  // The whole UTF-8 sequence of the character: its lead byte and the continuation bytes after it.
-  std::size_t end = at + 1;
-  while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
-  return "niedozwolony znak " + Quote(name.substr(at, end - at)) + " w nazwie " + Quote(name) +
-         " (tylko litery A-Z, cyfry i _)";
+  return CharacterAt(name, at);
+}
+
+std::optional<std::string> ForeignCharacterError(std::string_view name) {
+  const std::string_view foreign = ForeignCharacter(name);
+  if (foreign.empty()) return std::nullopt;
+  return "niedozwolony znak " + Quote(foreign) + " w nazwie " + Quote(name) + " (tylko litery A-Z, cyfry i _)";
 }
 
 namespace {
 
+// The line without its comment; or, when a quote is left open, the text from that quote on.
+struct Code {
+  std::string_view Text;
+  std::string_view OpenQuote;
+};
+
 // Cuts the comment off. A doubled quote inside a quoted text toggles twice, so it needs no case of
-// its own. Empty when a quote is left open.
-std::optional<std::string_view> StripComment(std::string_view line) {
+// its own.
+Code StripComment(std::string_view line) {
+  std::size_t quoteAt = 0;
   char quote = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
@@ -71,12 +86,13 @@ std::optional<std::string_view> StripComment(std::string_view line) {
       if (c == quote) quote = 0;
     } else if (c == '\'' || c == '"') {
       quote = c;
+      quoteAt = i;
     } else if (c == ';') {
-      return line.substr(0, i);
+      return {line.substr(0, i), {}};
     }
   }
-  if (quote != 0) return std::nullopt;
-  return line;
+  if (quote != 0) return {{}, Trim(line.substr(quoteAt))};
+  return {line, {}};
 }
 
 std::vector<std::string_view> SplitOperands(std::string_view text) {
@@ -121,12 +137,13 @@ bool IsConstantDirective(std::string_view word) {
 
 SourceStatement ParseStatement(std::string_view line) {
   SourceStatement statement;
-  const auto code = StripComment(line);
-  if (!code) {
+  const Code code = StripComment(line);
+  if (!code.OpenQuote.empty()) {
     statement.Error = "niezamknięty cudzysłów";
+    statement.ErrorAt = code.OpenQuote;
     return statement;
   }
-  std::string_view rest = Trim(*code);
+  std::string_view rest = Trim(code.Text);
 
   // "NAME:" at the start; a name with a letter outside ASCII is taken whole, to say which letter.
   const std::size_t n = NameRunLength(rest);
@@ -135,7 +152,10 @@ SourceStatement ParseStatement(std::string_view line) {
     if (!after.empty() && after.front() == ':') {
       statement.Label = rest.substr(0, n);
       rest = Trim(after.substr(1));
-      if ((statement.Error = ForeignCharacterError(statement.Label))) return statement;
+      if ((statement.Error = ForeignCharacterError(statement.Label))) {
+        statement.ErrorAt = ForeignCharacter(statement.Label);
+        return statement;
+      }
     }
   }
 
@@ -149,13 +169,17 @@ SourceStatement ParseStatement(std::string_view line) {
       statement.Operation = next;
       rest = Trim(rest.substr(next.size()));
       if (!IsName(statement.Label)) {
+        const std::string_view foreign = ForeignCharacter(statement.Label);
         statement.Error = ForeignCharacterError(statement.Label)
                               .value_or("niepoprawna nazwa etykiety " + Quote(statement.Label));
+        statement.ErrorAt = foreign.empty() ? statement.Label : foreign;
       }
     }
   }
   // "pętla dcr b": no mnemonic holds such a letter, so the letter is the fault to name.
-  if (!statement.Error) statement.Error = ForeignCharacterError(statement.Operation);
+  if (!statement.Error && (statement.Error = ForeignCharacterError(statement.Operation))) {
+    statement.ErrorAt = ForeignCharacter(statement.Operation);
+  }
   statement.Operands = SplitOperands(rest);
   return statement;
 }

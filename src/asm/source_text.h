@@ -26,6 +26,13 @@ std::string Quote(std::string_view text);
 // a user meant as one name, though a letter such as 'ę' is not allowed in it.
 std::size_t NameRunLength(std::string_view text);
 
+// The character that starts at byte `at` of the text: its lead byte and the continuation bytes
+// after it, so a message or an underline takes a letter such as 'ę' whole.
+std::string_view CharacterAt(std::string_view text, std::size_t at);
+
+// The first character of the name outside ASCII; empty when there is none.
+std::string_view ForeignCharacter(std::string_view name);
+
 // For a name with a character outside ASCII, the error that names that character.
 std::optional<std::string> ForeignCharacterError(std::string_view name);
 
@@ -34,6 +41,7 @@ struct SourceStatement {
   std::string_view Operation;  // mnemonic or directive as written; empty if none
   std::vector<std::string_view> Operands;  // trimmed, split at the commas outside quotes
   std::optional<std::string> Error;        // a line that cannot be split
+  std::string_view ErrorAt;                // the part of the line the Error is about
 };
 
 SourceStatement ParseStatement(std::string_view line);

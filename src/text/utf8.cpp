@@ -42,6 +42,12 @@ std::optional<std::size_t> FirstInvalidUtf8(std::string_view text) {
   return std::nullopt;
 }
 
+std::size_t CharCount(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
 std::string ValidUtf8(std::string_view text) {
   if (!FirstInvalidUtf8(text)) return std::string(text);
   std::string out;

@@ -13,6 +13,9 @@ namespace i8085 {
 // overlong form, a surrogate and anything above U+10FFFF are invalid too); empty for a valid text.
 std::optional<std::size_t> FirstInvalidUtf8(std::string_view text);
 
+// The number of characters of a valid UTF-8 text: a Polish letter is one, as on the screen.
+std::size_t CharCount(std::string_view text);
+
 // The text with each byte that is not part of a valid character replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);
 

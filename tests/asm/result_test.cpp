@@ -74,6 +74,8 @@ TEST(Result, AStartAddressTheChipNeverStartsAtIsWarnedAbout) {
   EXPECT_EQ(suma.Warnings[0].Message(),
             "suma.asm:12: adres startowy 0100h: po resecie procesor zaczyna od 0000h, więc program potrzebuje tam "
             "skoku (org 0, jmp start)");
+  EXPECT_EQ(suma.Warnings[0].Column, 13);  // "        end start": the start named
+  EXPECT_EQ(suma.Warnings[0].Length, 5);
   const char* quiet[] = {
       " org 0\n jmp start\n org 100h\nstart: hlt\n end start\n",  // the jump is there
       "start: hlt\n end start\n",                                    // it starts at 0000h
