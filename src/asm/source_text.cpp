@@ -59,24 +59,32 @@ std::optional<std::string> ForeignCharacterError(std::string_view name) {
          " (tylko litery A-Z, cyfry i _)";
 }
 
-namespace {
-
-// Cuts the comment off. A doubled quote inside a quoted text toggles twice, so it needs no case of
-// its own. Empty when a quote is left open.
-std::optional<std::string_view> StripComment(std::string_view line) {
+// A doubled quote inside a quoted text toggles twice, so it needs no case of its own.
+CodeExtent CodeExtentOf(std::string_view line) {
   char quote = 0;
+  std::size_t quoteAt = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
     if (quote != 0) {
       if (c == quote) quote = 0;
     } else if (c == '\'' || c == '"') {
       quote = c;
+      quoteAt = i;
     } else if (c == ';') {
-      return line.substr(0, i);
+      return {i, false};
     }
   }
-  if (quote != 0) return std::nullopt;
-  return line;
+  if (quote != 0) return {quoteAt, true};
+  return {line.size(), false};
+}
+
+namespace {
+
+// Cuts the comment off. Empty when a quote is left open.
+std::optional<std::string_view> StripComment(std::string_view line) {
+  const CodeExtent code = CodeExtentOf(line);
+  if (code.OpenQuote) return std::nullopt;
+  return line.substr(0, code.End);
 }
 
 std::vector<std::string_view> SplitOperands(std::string_view text) {
