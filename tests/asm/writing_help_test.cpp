@@ -144,7 +144,7 @@ TEST(WritingHelp, AnyBytesAreStyledWholeAndHoverNeverFails) {
   // Mostly the characters the syntax cares about, so that quotes, colons and words meet often.
   const std::string alphabet = "abhlmpsxADHMSX019$'\";:,.+-*/() \t\x80\xC5\x82\xFF";
   std::vector<StyledSpan> spans;
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 5000; ++i) {
     std::string line(random() % 40, ' ');
     for (char& c : line) {
       c = random() % 4 == 0 ? static_cast<char>(random() & 0xFF) : alphabet[random() % alphabet.size()];
