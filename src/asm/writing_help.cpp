@@ -1,7 +1,6 @@
 #include "asm/writing_help.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 #include "asm/expression.h"
@@ -113,7 +112,7 @@ class LineStyler {
 
   SourceStyle WordStyle(std::string_view word) {
     if (!statement_.Label.empty() && word.data() == statement_.Label.data()) return SourceStyle::Label;
-    if (word.data() == statement_.Operation.data()) {
+    if (!statement_.Operation.empty() && word.data() == statement_.Operation.data()) {
       if (word.size() == statement_.Operation.size()) {
         if (mnemonic_ != nullptr) return SourceStyle::Mnemonic;
         if (IsDirective(word)) return SourceStyle::Directive;
@@ -254,7 +253,7 @@ std::vector<std::string> CompletionWords(std::string_view prefix, const std::vec
   for (std::string_view name : MnemonicNames()) offer(name);
   for (std::string_view name : DirectiveNames()) offer(name);
   for (const std::string& label : labels) offer(label);
-  // A label spelled as a mnemonic cannot be; the first of equal words (mnemonics come first) stays.
+  // Words equal but for case are offered once, as first given: mnemonics and directives before labels.
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   found.erase(std::unique(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
               found.end());
