@@ -33,8 +33,7 @@ namespace {
 
 enum class Operation { None, Instruction, Org, Db, Dw, Ds, Equ, Set, End, Unknown };
 
-Operation OperationOf(std::string_view word) {
-  if (word.empty()) return Operation::None;
+const std::map<std::string, Operation, std::less<>>& Directives() {
   static const std::map<std::string, Operation, std::less<>> kDirectives = {
       {"org", Operation::Org},   {".org", Operation::Org},   {"db", Operation::Db},     {".db", Operation::Db},
       {"defb", Operation::Db},   {".defb", Operation::Db},   {"dw", Operation::Dw},     {".dw", Operation::Dw},
@@ -42,8 +41,13 @@ Operation OperationOf(std::string_view word) {
       {"defs", Operation::Ds},   {".defs", Operation::Ds},   {"equ", Operation::Equ},   {".equ", Operation::Equ},
       {"set", Operation::Set},   {".set", Operation::Set},   {"end", Operation::End},   {".end", Operation::End},
   };
+  return kDirectives;
+}
+
+Operation OperationOf(std::string_view word) {
+  if (word.empty()) return Operation::None;
   const std::string lower = LowerCase(word);
-  if (const auto it = kDirectives.find(lower); it != kDirectives.end()) return it->second;
+  if (const auto it = Directives().find(lower); it != Directives().end()) return it->second;
   return FindMnemonic(lower) != nullptr ? Operation::Instruction : Operation::Unknown;
 }
 
@@ -599,6 +603,18 @@ class Assembler {
 };
 
 }  // namespace
+}  // namespace assembler
+
+namespace assembler {
+
+bool IsDirective(std::string_view word) { return Directives().contains(LowerCase(word)); }
+
+std::vector<std::string_view> DirectiveNames() {
+  std::vector<std::string_view> names;
+  for (const auto& [name, operation] : Directives()) names.push_back(name);
+  return names;
+}
+
 }  // namespace assembler
 
 AssemblyResult Assemble(std::string_view source, std::string_view fileName) {

@@ -79,6 +79,13 @@ struct AssemblyResult {
 
 AssemblyResult Assemble(std::string_view source, std::string_view fileName);
 
+namespace assembler {
+// org, db, ... end in any letter case, each also with a leading dot (".org").
+bool IsDirective(std::string_view word);
+// Every directive word in lower case, sorted.
+std::vector<std::string_view> DirectiveNames();
+}  // namespace assembler
+
 // Intel HEX of the bytes: data records of at most 16 bytes in ascending address order, each ended
 // by CR LF, then the end record, whose address field holds the start address. A later placement of
 // an address wins.

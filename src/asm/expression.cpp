@@ -367,6 +367,11 @@ ExpressionValue Evaluate(std::string_view text, const ExpressionContext& context
   return Parser(Trim(text), context).Run();
 }
 
+std::optional<std::int64_t> NumberTokenValue(std::string_view token) {
+  if (token.empty() || token.front() < '0' || token.front() > '9') return std::nullopt;
+  return NumberValue(token).Value;
+}
+
 bool IsOperatorName(std::string_view name) { return WordOf(name) != Word::None; }
 
 std::optional<std::string> QuotedText(std::string_view text) {

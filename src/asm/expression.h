@@ -59,6 +59,11 @@ struct ExpressionValue {
 
 ExpressionValue Evaluate(std::string_view text, const ExpressionContext& context);
 
+// The value of a number token as an expression reads it: "42", "0FFh", "101b", "17q", "17o", "12d"
+// in any letter case. Empty when the token is no number (it must begin with a digit) or does not
+// fit 64 bits.
+std::optional<std::int64_t> NumberTokenValue(std::string_view token);
+
 // The words that are operators in expressions (in any letter case), so no label may take them.
 bool IsOperatorName(std::string_view name);
 

@@ -61,12 +61,22 @@ std::map<std::string, Mnemonic, std::less<>> BuildMnemonics() {
   return mnemonics;
 }
 
+const std::map<std::string, Mnemonic, std::less<>>& Mnemonics() {
+  static const auto mnemonics = BuildMnemonics();
+  return mnemonics;
+}
+
 }  // namespace
 
 const Mnemonic* FindMnemonic(std::string_view name) {
-  static const auto mnemonics = BuildMnemonics();
-  const auto it = mnemonics.find(LowerCase(name));
-  return it == mnemonics.end() ? nullptr : &it->second;
+  const auto it = Mnemonics().find(LowerCase(name));
+  return it == Mnemonics().end() ? nullptr : &it->second;
+}
+
+std::vector<std::string_view> MnemonicNames() {
+  std::vector<std::string_view> names;
+  for (const auto& [name, mnemonic] : Mnemonics()) names.push_back(mnemonic.Name);
+  return names;
 }
 
 bool IsRegisterName(std::string_view name) {

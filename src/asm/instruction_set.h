@@ -28,6 +28,9 @@ struct Mnemonic {
 // The mnemonic of that name in any letter case, or nullptr.
 const Mnemonic* FindMnemonic(std::string_view name);
 
+// Every mnemonic of the opcode table in lower case, sorted.
+std::vector<std::string_view> MnemonicNames();
+
 // a, b, c, d, e, h, l, m, sp, psw in any letter case: names no label may take.
 bool IsRegisterName(std::string_view name);
 

@@ -67,19 +67,10 @@ std::optional<std::string> ForeignCharacterError(std::string_view name) {
   return "niedozwolony znak " + Quote(foreign) + " w nazwie " + Quote(name) + " (tylko litery A-Z, cyfry i _)";
 }
 
-namespace {
-
-// The line without its comment; or, when a quote is left open, the text from that quote on.
-struct Code {
-  std::string_view Text;
-  std::string_view OpenQuote;
-};
-
-// Cuts the comment off. A doubled quote inside a quoted text toggles twice, so it needs no case of
-// its own.
-Code StripComment(std::string_view line) {
-  std::size_t quoteAt = 0;
+// A doubled quote inside a quoted text toggles twice, so it needs no case of its own.
+CodeExtent CodeExtentOf(std::string_view line) {
   char quote = 0;
+  std::size_t quoteAt = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
     if (quote != 0) {
@@ -88,11 +79,25 @@ Code StripComment(std::string_view line) {
       quote = c;
       quoteAt = i;
     } else if (c == ';') {
-      return {line.substr(0, i), {}};
+      return {i, false};
     }
   }
-  if (quote != 0) return {{}, Trim(line.substr(quoteAt))};
-  return {line, {}};
+  if (quote != 0) return {quoteAt, true};
+  return {line.size(), false};
+}
+
+namespace {
+
+// The line without its comment; or, when a quote is left open, the text from that quote on.
+struct Code {
+  std::string_view Text;
+  std::string_view OpenQuote;
+};
+
+Code StripComment(std::string_view line) {
+  const CodeExtent code = CodeExtentOf(line);
+  if (code.OpenQuote) return {{}, Trim(line.substr(code.End))};
+  return {line.substr(0, code.End), {}};
 }
 
 std::vector<std::string_view> SplitOperands(std::string_view text) {

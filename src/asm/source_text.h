@@ -36,6 +36,14 @@ std::string_view ForeignCharacter(std::string_view name);
 // For a name with a character outside ASCII, the error that names that character.
 std::optional<std::string> ForeignCharacterError(std::string_view name);
 
+// Where the code of a line ends: at the ';' of its comment (a ';' in quotes is text), or at a quote
+// left open, or at the line's end.
+struct CodeExtent {
+  std::size_t End = 0;
+  bool OpenQuote = false;  // End is the position of a quote that nothing closes
+};
+CodeExtent CodeExtentOf(std::string_view line);
+
 struct SourceStatement {
   std::string_view Label;      // before the colon, or the name of "NAME equ/set value"; empty if none
   std::string_view Operation;  // mnemonic or directive as written; empty if none
