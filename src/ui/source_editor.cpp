@@ -1,5 +1,8 @@
 #include "ui/source_editor.h"
 
+#include "asm/writing_help.h"
+#include "ui/asm_lexer.h"
+
 #include <QAction>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -27,6 +30,7 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
   font.setFamily("DejaVu Sans Mono");
   font.setPointSizeF(kBasePoints);
   setFont(font);
+  setLexer(new AsmLexer(this, DarkPalette(palette()), font));
   setMarginsFont(font);
 
   setMarginType(kNumberMargin, QsciScintilla::NumberMargin);
@@ -71,6 +75,20 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
   setBraceMatching(QsciScintilla::NoBraceMatch);
   setWrapMode(QsciScintilla::WrapNone);
   setEolMode(QsciScintilla::EolUnix);  // the file's own line ends are put back when it is saved
+
+  // Completion, call tips and what hovering shows.
+  SendScintilla(SCI_AUTOCSETIGNORECASE, 1);
+  SendScintilla(SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>(' '));
+  SendScintilla(SCI_AUTOCSETMAXHEIGHT, 8);
+  SendScintilla(SCI_SETMOUSEDWELLTIME, 600);
+  connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &SourceEditor::CharAdded);
+  connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int position, int, int) {
+    if (position < 0) return;
+    const QString text = HoverTextAt(position);
+    if (!text.isEmpty()) SendScintilla(SCI_CALLTIPSHOW, position, text.toUtf8().constData());
+  });
+  connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [this] { SendScintilla(SCI_CALLTIPCANCEL); });
+  connect(this, &QsciScintilla::textChanged, this, [this] { symbolsStale_ = true; });
 
 }
 
@@ -147,6 +165,100 @@ bool SourceEditor::event(QEvent* event) {
     }
   }
   return QsciScintilla::event(event);
+}
+
+std::string SourceEditor::LineBytes(int line) const {
+  const long from = SendScintilla(SCI_POSITIONFROMLINE, line);
+  const long to = SendScintilla(SCI_GETLINEENDPOSITION, line);
+  std::string bytes(static_cast<std::size_t>(to - from) + 1, '\0');
+  SendScintilla(SCI_GETTEXTRANGE, from, to, bytes.data());
+  bytes.resize(static_cast<std::size_t>(to - from));
+  return bytes;
+}
+
+std::string SourceEditor::WordBefore(long position) const {
+  const int line = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, position));
+  const std::string bytes = LineBytes(line);
+  std::size_t end = static_cast<std::size_t>(position - SendScintilla(SCI_POSITIONFROMLINE, line));
+  end = std::min(end, bytes.size());
+  std::size_t start = end;
+  const auto wordChar = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  while (start > 0 && wordChar(bytes[start - 1])) --start;
+  if (start > 0 && bytes[start - 1] == '.') --start;
+  return bytes.substr(start, end - start);
+}
+
+std::vector<std::string> SourceEditor::Labels() const {
+  std::vector<std::string> labels;
+  std::vector<StyledSpan> spans;
+  for (int line = 0; line < lines(); ++line) {
+    const std::string bytes = LineBytes(line);
+    StyleSourceLine(bytes, spans);
+    for (const StyledSpan& span : spans) {
+      if (span.Style != SourceStyle::Label) continue;
+      std::string name = bytes.substr(span.Start, span.Length);
+      if (!name.empty() && name.back() == ':') name.pop_back();
+      if (!name.empty()) labels.push_back(std::move(name));
+    }
+  }
+  return labels;
+}
+
+const std::vector<AssemblySymbol>& SourceEditor::Symbols() {
+  if (symbolsStale_) {
+    symbols_ = Assemble(text().toStdString(), "").Symbols;
+    symbolsStale_ = false;
+  }
+  return symbols_;
+}
+
+QString SourceEditor::HoverTextAt(long position) {
+  const int line = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, position));
+  const std::string bytes = LineBytes(line);
+  const auto offset = static_cast<std::size_t>(position - SendScintilla(SCI_POSITIONFROMLINE, line));
+  for (const StyledSpan& span : StyleSourceLine(bytes)) {
+    if (offset < span.Start || offset >= span.Start + span.Length) continue;
+    if (span.Style == SourceStyle::Mnemonic) {
+      return QString::fromStdString(InstructionCallTip(bytes.substr(span.Start, span.Length)));
+    }
+    break;
+  }
+  return QString::fromStdString(HoverText(bytes, offset, Symbols()));
+}
+
+void SourceEditor::OfferCompletion() {
+  const long caret = SendScintilla(SCI_GETCURRENTPOS);
+  const std::string prefix = WordBefore(caret);
+  if (prefix.size() < 2) return;
+  const std::vector<std::string> words = CompletionWords(prefix, Labels());
+  if (words.empty() || (words.size() == 1 && QString::fromStdString(words[0]).compare(
+                                                     QString::fromStdString(prefix), Qt::CaseInsensitive) == 0)) {
+    SendScintilla(SCI_AUTOCCANCEL);
+    return;
+  }
+  std::string list;
+  for (const std::string& word : words) {
+    if (!list.empty()) list += ' ';
+    list += word;
+  }
+  SendScintilla(SCI_AUTOCSHOW, prefix.size(), list.c_str());
+}
+
+// A letter offers completion; a blank after a mnemonic shows its forms, T-states and flags.
+void SourceEditor::CharAdded(int character) {
+  if (character == ' ' || character == '\t') {
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const std::string word = WordBefore(caret - 1);
+    const std::string tip = InstructionCallTip(word);
+    if (!tip.empty()) SendScintilla(SCI_CALLTIPSHOW, caret, tip.c_str());
+    return;
+  }
+  if (SendScintilla(SCI_CALLTIPACTIVE) != 0 && character == '\n') SendScintilla(SCI_CALLTIPCANCEL);
+  const bool wordChar = (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+                        character == '_' || character == '.';
+  if (wordChar) OfferCompletion();
 }
 
 QSize SourceEditor::sizeHint() const {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "asm/assembler.h"
+
 namespace i8085::ui {
 
 class SourceEditor : public QsciScintilla {
@@ -49,6 +51,15 @@ class SourceEditor : public QsciScintilla {
   // Room for a line of code with its comment beside the panel.
   QSize sizeHint() const override;
 
+  // ---- Help while writing.
+  // The labels the text defines, as the assembler reads them.
+  std::vector<std::string> Labels() const;
+  // What hovering at the byte position shows: a mnemonic's call tip, a number in three bases, a
+  // label's address; empty for anything else.
+  QString HoverTextAt(long position);
+  // Offers the words that complete the one before the caret (two letters at least).
+  void OfferCompletion();
+
 
   static constexpr int kBreakpointMarker = 1;
   static constexpr int kPcMarker = 2;
@@ -66,10 +77,19 @@ class SourceEditor : public QsciScintilla {
 
  private:
   void UpdateLineNumberWidth();
+  void CharAdded(int character);
+  // The line's bytes as Scintilla holds them (UTF-8), without its end.
+  std::string LineBytes(int line) const;
+  // The word that ends at the byte position (letters, digits, _ and a leading dot).
+  std::string WordBefore(long position) const;
+  // The text's names with their values, assembled again only after an edit.
+  const std::vector<AssemblySymbol>& Symbols();
 
   int pcLine_ = 0;
   std::vector<int> errorLines_;
   double zoomFactor_ = 1.0;
+  std::vector<AssemblySymbol> symbols_;
+  bool symbolsStale_ = true;
 };
 
 }  // namespace i8085::ui

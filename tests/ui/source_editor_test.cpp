@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "asm/writing_help.h"
 #include "modal_helpers.h"
 #include "ui/main_frame.h"
 
@@ -247,6 +248,35 @@ TEST_F(SourceEditorTest, AFileChangedByAnotherProgramIsOfferedForReload) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return editor->text().toStdString() == changed; }, 5000));
   EXPECT_EQ(question, "Plik p.asm zmienił się na dysku. Wczytać go ponownie?");
   EXPECT_FALSE(dock.IsEdited());
+}
+
+// Colours, completion, call tips and hover all read the text as the assembler does.
+TEST_F(SourceEditorTest, WritingHelpColoursCompletesAndExplains) {
+  Open(Write("p.asm", kLoop));
+  const auto styleAt = [this](int line, int column) {
+    editor->SendScintilla(QsciScintilla::SCI_COLOURISE, 0, -1);
+    return static_cast<SourceStyle>(
+        editor->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, editor->positionFromLineIndex(line - 1, column)));
+  };
+  EXPECT_EQ(styleAt(2, 0), SourceStyle::Label);      // start:
+  EXPECT_EQ(styleAt(2, 8), SourceStyle::Mnemonic);   // mvi
+  EXPECT_EQ(styleAt(2, 12), SourceStyle::Register);  // a
+  EXPECT_EQ(styleAt(2, 14), SourceStyle::Number);    // 3
+  EXPECT_EQ(styleAt(1, 8), SourceStyle::Directive);  // org
+
+  // Typing "pe" in an operand offers the label; "mv" the mnemonic.
+  editor->setFocus();
+  editor->setCursorPosition(5, 0);
+  QTest::keyClicks(editor, "        jmp pe");
+  EXPECT_TRUE(editor->SendScintilla(QsciScintilla::SCI_AUTOCACTIVE));
+  EXPECT_EQ(editor->Labels(), (std::vector<std::string>{"start", "petla"}));
+  editor->SendScintilla(QsciScintilla::SCI_AUTOCCOMPLETE);
+  EXPECT_TRUE(editor->text(5).startsWith("        jmp petla")) << editor->text(5).toStdString();
+
+  // Hovering: a mnemonic's tip, a number in three bases, a label's address.
+  EXPECT_TRUE(editor->HoverTextAt(editor->positionFromLineIndex(3, 9)).startsWith("jnz adres"));
+  EXPECT_EQ(editor->HoverTextAt(editor->positionFromLineIndex(1, 14)).toStdString(), "03h = 3 = 00000011b");
+  EXPECT_EQ(editor->HoverTextAt(editor->positionFromLineIndex(3, 13)).toStdString(), "petla = 0002h");
 }
 
 }  // namespace
