@@ -2,17 +2,22 @@
 // a 64 KiB listing loaded; the time to fill that listing; and full speed in the whole window, menus
 // and status bar included, driven from the event loop with its refreshes, as Shift+F9 starts it;
 // and the window's peak memory over 100 M steps of a loop that writes a port (goal: under 50 MB).
+// The source editor: a 10 000-line source opened and shown coloured (goal: 150 ms), Ładuj of a
+// source that fills 64 KiB to the listing shown (goal: 100 ms), and a key typed into the long
+// source with its completion and repaint.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <fstream>
 #include <string>
 
 #include "bench_programs.h"
 #include "programs.h"
+#include "project/program_file.h"
 #include "ui/main_frame.h"
 
 namespace i8085::bench {
@@ -114,6 +119,106 @@ BENCHMARK(BM_GuiFullSpeedNopLoop)->Unit(benchmark::kMillisecond);
 
 void BM_GuiFullSpeedMixedLoop(benchmark::State& state) { GuiFullSpeed(state, MixedLoop()); }
 BENCHMARK(BM_GuiFullSpeedMixedLoop)->Unit(benchmark::kMillisecond);
+
+// A project of the default machine whose program is the source at `path`, in the window, with the
+// editor shown beside the panel. No interrupt source: no vector warnings to answer.
+struct SourceWindow {
+  QTemporaryDir dir;
+  ui::UserSettings settings{dir.filePath("settings.ini")};
+  ui::MainFrame frame{settings};
+  Emulator& emu = frame.Panel().Emu();
+
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  void Use(const std::string& path) {
+    emu.Project = DefaultMachineProject(path);
+    emu.Project.IntAvailable.fill(false);
+    emu.ProjectFileName = dir.filePath("p.MEM").toStdString();
+    emu.SetUiState(UiProjectOpen);
+  }
+};
+
+// 10 000 lines of code with labels and comments.
+std::string TenThousandLines() {
+  std::string text = "        org 0\n";
+  for (int i = 0; i < 9999; ++i) {
+    text += i % 4 == 0 ? "etyk" + std::to_string(i) + ": mvi a,0" + std::to_string(i % 10) + "h   ; krok\n"
+                       : "        add b            ; dodaj 'x'\n";
+  }
+  return text;
+}
+
+// Each iteration opens the other of two copies, as a project of its own, and paints it.
+void BM_GuiOpenSource10kLines(benchmark::State& state) {
+  SourceWindow w;
+  const std::string text = TenThousandLines();
+  const std::string paths[2] = {w.Write("a.asm", text), w.Write("b.asm", text)};
+  w.frame.show();
+  int which = 0;
+  for (auto _ : state) {
+    w.Use(paths[which ^= 1]);
+    w.frame.Source().Follow();
+    w.frame.Source().Editor()->repaint();  // the shown lines coloured and drawn
+  }
+  if (w.frame.Source().Editor()->lines() != 10001) state.SkipWithError("the source was not shown");
+}
+BENCHMARK(BM_GuiOpenSource10kLines)->Unit(benchmark::kMillisecond);
+
+// Every line of the 10 000 coloured at once, which Scintilla never needs to do.
+void BM_GuiColourAll10kLines(benchmark::State& state) {
+  SourceWindow w;
+  w.Use(w.Write("a.asm", TenThousandLines()));
+  w.frame.Source().Follow();
+  ui::SourceEditor* editor = w.frame.Source().Editor();
+  for (auto _ : state) {
+    editor->SendScintilla(QsciScintilla::SCI_CLEARDOCUMENTSTYLE);
+    editor->SendScintilla(QsciScintilla::SCI_COLOURISE, 0, -1);
+  }
+}
+BENCHMARK(BM_GuiColourAll10kLines)->Unit(benchmark::kMillisecond);
+
+// Ładuj (Ctrl+L) in the window, from the menu item to the listing shown.
+void BM_GuiLoadSourceFilling64KiB(benchmark::State& state) {
+  SourceWindow w;
+  w.Use(w.Write("full.asm", SourceFilling64KiB()));
+  // All of it ROM: code in RAM would be warned about in a message box.
+  UseMachine(w.emu, 0xFFFF);
+  w.emu.Project.RamCount = 0;
+  w.frame.show();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    w.frame.Action("OpenHexAction")->trigger();
+    QApplication::processEvents();
+    w.frame.Panel().List(ListId::Listing)->repaint();
+  }
+  if (!w.emu.ProgramLoaded) state.SkipWithError("the source did not load");
+  state.counters["listing_lines"] = static_cast<double>(w.emu.Listing.Lines.size());
+}
+BENCHMARK(BM_GuiLoadSourceFilling64KiB)->Unit(benchmark::kMillisecond);
+
+// A letter typed in the middle of the 10 000 lines: the edit, its completion list (the labels of
+// the whole text) and the repaint.
+void BM_GuiTypeInto10kLines(benchmark::State& state) {
+  SourceWindow w;
+  w.Use(w.Write("a.asm", TenThousandLines()));
+  w.frame.show();
+  w.frame.Source().Follow();
+  ui::SourceEditor* editor = w.frame.Source().Editor();
+  editor->setFocus();
+  editor->setCursorPosition(5000, 8);
+  for (auto _ : state) {
+    QTest::keyClick(editor, Qt::Key_E);
+    editor->repaint();
+    state.PauseTiming();
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GuiTypeInto10kLines)->Unit(benchmark::kMicrosecond);
 
 // The process's peak resident memory in KiB (VmHWM); resetting it makes the current size the peak.
 long PeakKiB() {

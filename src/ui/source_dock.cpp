@@ -263,7 +263,7 @@ void SourceDock::ShowErrors(const std::string& path, const std::vector<AssemblyE
   if (path_.isEmpty() || QFileInfo(Q(path)) != QFileInfo(path_)) return;
   std::vector<SourceEditor::Error> shown;
   for (const AssemblyError& error : errors) {
-    shown.push_back({error.Line, 0, 0, Q(error.Text)});
+    shown.push_back({error.Line, error.Column, error.Length, Q(error.Text)});
   }
   show();
   editor_->ShowErrors(shown);
