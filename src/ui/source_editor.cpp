@@ -154,17 +154,30 @@ void SourceEditor::ShowErrors(const std::vector<Error>& errors) {
   if (!errorLines_.empty()) GoTo(errorLines_.front());
 }
 
+bool SourceEditor::IsItemKey(const QKeyEvent& key) const {
+  const QKeySequence pressed(key.keyCombination());
+  for (const QAction* action : window()->findChildren<QAction*>()) {
+    // The editing items (undo, find …) act on this editor itself: they may take their keys here.
+    if (action->shortcutContext() != Qt::WidgetWithChildrenShortcut && action->shortcuts().contains(pressed)) return true;
+  }
+  return false;
+}
+
 bool SourceEditor::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride) {
-    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-    for (const QAction* action : window()->findChildren<QAction*>()) {
-      if (action->isEnabled() && action->shortcuts().contains(pressed)) {
-        event->ignore();  // not taken: the shortcut goes to the item
-        return false;
-      }
-    }
+  if (event->type() == QEvent::ShortcutOverride && IsItemKey(*static_cast<QKeyEvent*>(event))) {
+    event->ignore();  // not taken: the shortcut goes to the item
+    return false;
   }
   return QsciScintilla::event(event);
+}
+
+void SourceEditor::keyPressEvent(QKeyEvent* event) {
+  // Here only when the item is disabled: the key does nothing.
+  if (IsItemKey(*event)) {
+    event->ignore();
+    return;
+  }
+  QsciScintilla::keyPressEvent(event);
 }
 
 std::string SourceEditor::LineBytes(int line) const {

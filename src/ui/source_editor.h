@@ -68,8 +68,10 @@ class SourceEditor : public QsciScintilla {
   static constexpr int kErrorIndicator = 8;
 
  protected:
-  // A key one of the window's items answers to (Ctrl+L, F7 …) is the item's, not the editor's.
+  // A key one of the window's items answers to (Ctrl+L, F7 …) is the item's, not the editor's,
+  // even while the item is disabled (Ctrl+L would cut the line).
   bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  signals:
   // A click in the breakpoint margin.
@@ -77,6 +79,7 @@ class SourceEditor : public QsciScintilla {
 
  private:
   void UpdateLineNumberWidth();
+  bool IsItemKey(const QKeyEvent& key) const;
   void CharAdded(int character);
   // The line's bytes as Scintilla holds them (UTF-8), without its end.
   std::string LineBytes(int line) const;

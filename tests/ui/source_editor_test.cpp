@@ -160,6 +160,9 @@ TEST_F(SourceEditorTest, AMarginBreakpointIsTheListingsAndStopsARunAndF7MovesThe
   Key(Qt::Key_F7);
   EXPECT_EQ(emu.State.PC, 0x0002);
   EXPECT_EQ(editor->PcLine(), 3);
+  // While stepping Ładuj is off: its key does nothing, and is no editing key either (cut line).
+  Key(Qt::Key_L, Qt::ControlModifier);
+  EXPECT_EQ(editor->text().toStdString(), kLoop);
 
   ClickMargin(4);  // jnz petla, at 0003h
   EXPECT_TRUE(emu.Breakpoints.Contains(0x0003));
