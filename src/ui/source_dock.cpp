@@ -19,12 +19,13 @@ namespace i8085::ui {
 
 const char* const SourceDock::kTemplate =
     "; Nowy program dla procesora 8085.\n"
-    "; Kod zaczyna się pod adresem 0000h (ROM), zmienne umieść w RAM od 8000h, np.:\n"
+    "; Kod od adresu 0000h (ROM), zmienne w RAM od 8000h, np.:\n"
     ";         org 8000h\n"
     "; liczba: ds 1\n"
     "\n"
     "        org 0\n"
     "start:\n"
+    "        \n"
     "        hlt\n";
 
 namespace {
@@ -151,7 +152,8 @@ void SourceDock::NewProgram() {
   editor_->setModified(true);
   editor_->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
   inStep_ = false;
-  editor_->GoTo(7);
+  // On the blank line behind the label, indented: the first instruction goes there.
+  editor_->setCursorPosition(7, 8);
   UpdateTitle();
   show();
   raise();
