@@ -320,7 +320,7 @@ void SourceDock::MarginClicked(int line) {
 
 // The user's cursor picks the listing's line too, so that F4 runs to it.
 void SourceDock::CursorMoved() {
-  if (settingText_ || !editor_->hasFocus() || !InStep()) return;
+  if (settingText_ || !InStep()) return;
   const auto address = seenProgram_->AddressOf({editor_->CursorLine(), 0});
   if (address && (emu_.IsUiState(UiStopped) || emu_.IsUiState(UiStepping))) emu_.SelectListingLine(*address);
 }

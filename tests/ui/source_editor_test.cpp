@@ -14,6 +14,7 @@
 
 #include "asm/writing_help.h"
 #include "modal_helpers.h"
+#include "ui/find_dialog.h"
 #include "ui/main_frame.h"
 
 namespace i8085::ui {
@@ -251,6 +252,42 @@ TEST_F(SourceEditorTest, AFileChangedByAnotherProgramIsOfferedForReload) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return editor->text().toStdString() == changed; }, 5000));
   EXPECT_EQ(question, "Plik p.asm zmienił się na dysku. Wczytać go ponownie?");
   EXPECT_FALSE(dock.IsEdited());
+}
+
+// F4 runs to the line the editor's cursor is on: the cursor picks the listing's line.
+TEST_F(SourceEditorTest, F4RunsToTheEditorsCursorLine) {
+  Open(Write("p.asm", kLoop));
+  editor->setFocus();
+  editor->setCursorPosition(4, 10);  // hlt, at 0006h
+  QCoreApplication::processEvents();
+  EXPECT_EQ(emu.Listing.Selected, ListingLine(0x0006));
+  Key(Qt::Key_F4);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return emu.State.PC == 0x0006 && !frame.Panel().Driver().Driving(); }, 5000));
+  EXPECT_EQ(emu.State.A, 0x00);  // the loop ran out first
+  QCoreApplication::processEvents();
+  EXPECT_EQ(editor->PcLine(), 5);
+}
+
+// Commenting the selected lines and back, and replacing every match as one undo step.
+TEST_F(SourceEditorTest, CommentAndReplaceAllAreEachOneEdit) {
+  Open(Write("p.asm", kLoop));
+  editor->setSelection(1, 0, 3, 0);  // lines 2 and 3
+  editor->ToggleComment();
+  EXPECT_EQ(editor->text(1).toStdString(), "; start:  mvi a,3\n");
+  EXPECT_EQ(editor->text(2).toStdString(), "; petla:  dcr a\n");
+  EXPECT_EQ(editor->text(3).toStdString(), "        jnz petla\n");
+  editor->setSelection(1, 0, 3, 0);
+  editor->ToggleComment();
+  EXPECT_EQ(editor->text().toStdString(), kLoop);
+
+  FindDialog find(*editor, &frame);
+  find.Open(true);
+  find.FindEdit()->setText("petla");
+  find.ReplaceEdit()->setText("znowu");
+  EXPECT_EQ(find.ReplaceAll(), 2);
+  EXPECT_EQ(editor->text().count("znowu"), 2);
+  editor->undo();
+  EXPECT_EQ(editor->text().toStdString(), kLoop);
 }
 
 // Colours, completion, call tips and hover all read the text as the assembler does.
