@@ -59,6 +59,7 @@ void SourceDock::UpdateTitle() {
   if (!path_.isEmpty() || detached_) title += " — " + FileName();
   if (IsEdited()) title += '*';
   setWindowTitle(title);
+  toggleViewAction()->setText("Edytor źródła");  // the dock gives its item its title: the item keeps its name
 }
 
 // The source the project's program is, beside the project file or where its name says.
@@ -173,9 +174,15 @@ bool SourceDock::MayLeave() {
   box.exec();
   if (box.clickedButton() == yes) return Save();
   if (box.clickedButton() == no) {
-    // What was on disk stays; the buffer goes with the program.
-    editor_->setModified(false);
-    if (detached_) ShowNothing();
+    // The edit is given up: the buffer is the file again, whether the program then changes or not.
+    if (path_.isEmpty()) {
+      ShowNothing();
+    } else {
+      const bool detached = detached_;
+      Show(path_);
+      detached_ = detached;
+      UpdateTitle();
+    }
     return true;
   }
   return false;

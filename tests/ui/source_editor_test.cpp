@@ -131,6 +131,7 @@ TEST_F(SourceEditorTest, AnErrorIsShownOnItsLineAndNothingLoadsUntilItIsMended) 
   editor->SendScintilla(QsciScintilla::SCI_DELWORDRIGHT);
   QTest::keyClicks(editor, "dcx ");
   EXPECT_EQ(dock.windowTitle(), "Edytor źródła — p.asm*");
+  EXPECT_EQ(frame.Action("SourceEditorAction")->text(), "Edytor źródła");
   const QStringList messages = Load();
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith("Błędy w pliku źródłowym p.asm")) << messages[0].toStdString();
@@ -208,7 +209,7 @@ TEST_F(SourceEditorTest, ASaveKeepsTheMarkTheLineEndsAndThePolishLetters) {
   EXPECT_EQ(Read(path), "\xEF\xBB\xBF; zażółć gęślą jaźń\r\n        org 0\r\n        nop\r\n        hlt\r\n");
 }
 
-TEST_F(SourceEditorTest, AnsweringAnulujKeepsTheEditAndTheProgram) {
+TEST_F(SourceEditorTest, AnulujKeepsTheEditAndTheProgramNieGivesTheEditUp) {
   const std::string path = Write("p.asm", kLoop);
   Open(path);
   editor->setFocus();
@@ -234,6 +235,20 @@ TEST_F(SourceEditorTest, AnsweringAnulujKeepsTheEditAndTheProgram) {
   EXPECT_EQ(emu.UiState, UiStopped);  // the project stays open
   EXPECT_EQ(editor->text(), edited);
   EXPECT_TRUE(dock.IsEdited());
+  EXPECT_EQ(Read(path), kLoop);
+
+  // Nie gives the edit up, even when the command then changes nothing: no edit is left unsaved
+  // that Ładuj would no longer save.
+  OnNextModal([](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text() == "Nie") button->click();
+    }
+  });
+  EXPECT_TRUE(dock.MayLeave());
+  EXPECT_EQ(editor->text().toStdString(), kLoop);
+  EXPECT_FALSE(dock.IsEdited());
   EXPECT_EQ(Read(path), kLoop);
 }
 
