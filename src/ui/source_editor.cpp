@@ -48,6 +48,8 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
   });
 
   const bool dark = DarkPalette(palette());
+  setMarginsBackgroundColor(dark ? QColor(0x2A, 0x2A, 0x32) : QColor(0xEE, 0xEE, 0xEE));
+  setMarginsForegroundColor(dark ? QColor(0xA0, 0xA0, 0xA8) : QColor(0x60, 0x60, 0x60));
   markerDefine(QsciScintilla::Circle, kBreakpointMarker);
   setMarkerBackgroundColor(QColor(0xD0, 0x20, 0x20), kBreakpointMarker);
   setMarkerForegroundColor(QColor(0x80, 0x00, 0x00), kBreakpointMarker);
