@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/host.h"
+#include "app/quiet_stepper.h"
 #include "app/run_goal.h"
 #include "app/stop_reason.h"
 #include "app/text_list.h"
@@ -123,17 +124,6 @@ class Emulator {
   void SIDCheckBoxClick(bool checked) { State.SIDLine = checked; }
   // Why the step stopped (None when it did not).
   StopReason StepInstruction(bool ignoreBreakPoint);
-  // The tail of every step: the data window follows what changed and the next instruction's operand.
-  // Without a display there is no window to follow.
-  void FollowData() {
-    if (!shows_) return;
-    if (DataViewChanged()) ShowDataAt(DataViewAddress);
-    FollowMemoryOperand();
-  }
-  // Tells the window what quiet steps left untold.
-  void ShowQuietSteps();
-  // A quiet step's memory window: its ViewNote (app/step.cpp).
-  void ShowViewNote(int note, const StepResult& step);
   void AfterStep();
   // Register pair setters: both halves, each notified, high half first.
   void SetBC(std::uint16_t value);
@@ -261,13 +251,6 @@ class Emulator {
   // Run control: one step, and the Step, Run, Pause and Reset buttons and the timer tick. StepOnce
   // says why the step stopped (None when it did not).
   StopReason StepOnce(bool ignoreBreakPoint);
-  // Up to maxSteps steps of a run whose window shows the registers afterwards (deferred, or no
-  // display at all): each does what StepOnce does, except that the registers, flags, interrupt
-  // state and listing selection are told to the window once, at the end, instead of at every
-  // step. It ends before a step that may not fetch or whose instruction could show a dialog (IN,
-  // OUT, HLT, RSTV: StepOnce makes that one), and behind a step that enters an interrupt or may
-  // stop with a message, which it reports whole after telling the window everything.
-  QuietSteps StepQuietly(std::uint64_t maxSteps, const RunGoal& goal, bool ignoreBreakPointAtFirst);
   void StepButtonClick();
   void RunButtonClick();
   void PauseButtonClick();
@@ -364,6 +347,9 @@ class Emulator {
   }
 
  private:
+  // Quiet steps make a step's work as StepOnce does, less its per-step notifications.
+  friend class QuietStepper;
+
   enum class Pair { BC, DE, HL, SP };
 
   void ProjectEdited();
@@ -378,6 +364,13 @@ class Emulator {
 
   void PairEditClick(Pair pair);
 
+  // The tail of every step: the data window follows what changed and the next instruction's operand.
+  // Without a display there is no window to follow.
+  void FollowData() {
+    if (!shows_) return;
+    if (DataViewChanged()) ShowDataAt(DataViewAddress);
+    FollowMemoryOperand();
+  }
   [[gnu::cold]] void RefuseStep();
   // Turns the machine's record of a step into what the window shows and says.
   void ReportStep(const StepResult& step);

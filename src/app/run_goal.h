@@ -20,7 +20,7 @@ struct RunGoal {
   }
 };
 
-// What a run of quiet steps did (Emulator::StepQuietly).
+// What a run of quiet steps did (QuietStepper::Run).
 struct QuietSteps {
   enum class End : std::uint8_t {
     Count,     // made all the steps it was given

@@ -1,6 +1,7 @@
 // One step: the checks made before an instruction runs, one step of the machine, and what the step
 // shows and says: the registers, flags and views it changed, the call queue, the error stops of
-// refused accesses, HLT and RSTV, the advance of the listing's selection.
+// refused accesses, HLT and RSTV, the advance of the listing's selection. Quiet steps
+// (QuietStepper) share its tables and its reports.
 #include <array>
 
 #include "app/emulator.h"
@@ -163,28 +164,28 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
 
 // The same work as StepOnce's, in the same order, less the notifications ShowQuietSteps makes
 // once: a full-speed run spends its time here.
-[[gnu::flatten]] QuietSteps Emulator::StepQuietly(std::uint64_t maxSteps, const RunGoal& goal,
-                                                  bool ignoreBreakPointAtFirst) {
+[[gnu::flatten]] QuietSteps QuietStepper::Run(std::uint64_t maxSteps, const RunGoal& goal, bool ignoreBreakPointAtFirst) {
+  Emulator& emu = emu_;
   QuietSteps run;
-  stepStop_ = StopReason::None;
+  emu.stepStop_ = StopReason::None;
   const bool hasGoal = goal.ByDepth || goal.ByPc;
   bool ignoreBreakPoint = ignoreBreakPointAtFirst;
   // Held here rather than reached through the references at every step: none of them moves while
   // quiet steps run. The clock too, which the machine is given before the window is told anything.
-  const ProcessorStateRecT& state = machine_.Processor.State;
-  const ByteData* const cells = machine_.Memory.data();
-  const ListingIndex::Table* const lines = listingIndex_.Lines();
+  const ProcessorStateRecT& state = emu.machine_.Processor.State;
+  const ByteData* const cells = emu.machine_.Memory.data();
+  const ListingIndex::Table* const lines = emu.listingIndex_.Lines();
   Machine::Clock clock;
   while (run.Steps < maxSteps) {
     const ByteData& cell = cells[state.PC];
-    if (!MayFetch(cell, Breakpoints, state.PC, ignoreBreakPoint) || !kQuiet[cell.Value]) {
+    if (!MayFetch(cell, emu.Breakpoints, state.PC, ignoreBreakPoint) || !kQuiet[cell.Value]) {
       run.Ended = QuietSteps::End::NotQuiet;
       break;
     }
     ignoreBreakPoint = false;
     // The machine accepts a latched interrupt in place of the instruction: that step reports as a
     // whole step does.
-    const StepResult step = machine_.Step(clock);
+    const StepResult step = emu.machine_.Step(clock);
     ++run.Steps;
     const std::uint32_t line = lines ? (*lines)[state.PC] : 0;
     // An interrupt entry, an error stop or the call queue's message: the window is told everything
@@ -192,55 +193,55 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
     bool whole = step.Refusal() || line == 0;
     if (step.Flow != ControlFlow::None && !whole) {
       if (step.Flow == ControlFlow::Return) {
-        CallQueuePop();
-      } else if (step.Flow == ControlFlow::InterruptEntry || CallQueueCount >= CallQueueCapacity) {
+        emu.CallQueuePop();
+      } else if (step.Flow == ControlFlow::InterruptEntry || emu.CallQueueCount >= CallQueueCapacity) {
         whole = true;
       } else {
-        CallQueuePush(step.From, step.To, kPlainCall);
+        emu.CallQueuePush(step.From, step.To, kPlainCall);
       }
     }
     if (whole) [[unlikely]] {
-      machine_.Count(clock);
-      ShowQuietSteps();
-      if (step.Kind == StepResult::KindT::Instruction) ClearListingSelection();
-      ReportStep(step);
-      FollowData();
+      emu.machine_.Count(clock);
+      ShowState();
+      if (step.Kind == StepResult::KindT::Instruction) emu.ClearListingSelection();
+      emu.ReportStep(step);
+      emu.FollowData();
       run.Ended = QuietSteps::End::Step;
-      run.Reason = stepStop_;
+      run.Reason = emu.stepStop_;
       return run;
     }
-    Listing.Selected = static_cast<int>(line - 1);
-    if (shows_) {
+    emu.Listing.Selected = static_cast<int>(line - 1);
+    if (emu.shows_) {
       if (const ViewNote note = kViewNotes[step.Opcode]; note != ViewNote::None && step.Taken) ShowViewNote(static_cast<int>(note), step);
-      FollowData();
+      emu.FollowData();
     }
-    if (hasGoal && goal.Reached(CallQueueCount, state.PC)) {
+    if (hasGoal && goal.Reached(emu.CallQueueCount, state.PC)) {
       run.Ended = QuietSteps::End::Goal;
       break;
     }
   }
-  machine_.Count(clock);
-  if (run.Steps != 0) ShowQuietSteps();
+  emu.machine_.Count(clock);
+  if (run.Steps != 0) ShowState();
   return run;
 }
 
-void Emulator::ShowViewNote(int note, const StepResult& step) {
+void QuietStepper::ShowViewNote(int note, const StepResult& step) {
   switch (static_cast<ViewNote>(note)) {
     case ViewNote::None: break;
-    case ViewNote::StackWritten: RefreshStackView(true); break;
-    case ViewNote::StackRead: RefreshStackView(false); break;
-    case ViewNote::Data: ShowDataAt(step.Address); break;
+    case ViewNote::StackWritten: emu_.RefreshStackView(true); break;
+    case ViewNote::StackRead: emu_.RefreshStackView(false); break;
+    case ViewNote::Data: emu_.ShowDataAt(step.Address); break;
   }
 }
 
-void Emulator::ShowQuietSteps() {
-  if (!shows_) return;
+void QuietStepper::ShowState() {
+  if (!emu_.shows_) return;
   for (Reg reg : {Reg::PC, Reg::SP, Reg::A, Reg::B, Reg::C, Reg::D, Reg::E, Reg::H, Reg::L}) {
-    NotifyRegister(reg);
+    emu_.NotifyRegister(reg);
   }
-  NotifyFlags();
-  NotifyInterruptState();
-  ListSelectionChanged(ListId::Listing);
+  emu_.NotifyFlags();
+  emu_.NotifyInterruptState();
+  emu_.ListSelectionChanged(ListId::Listing);
 }
 
 // The checks before an instruction, out of the step's way: they build message texts, and the step

@@ -153,7 +153,7 @@ SliceResult RunController::RunSlice(std::uint64_t maxSteps) {
   RunStop stop = emu_.Running ? RunStop::Running : RunStop::Stopped;
   while (stop == RunStop::Running && steps < maxSteps) {
     // Quiet steps as long as they may, then one whole step where a quiet one may not go on.
-    const QuietSteps quiet = emu_.StepQuietly(maxSteps - steps, goal_, ignoreBreakPoint_);
+    const QuietSteps quiet = quiet_.Run(maxSteps - steps, goal_, ignoreBreakPoint_);
     steps += quiet.Steps;
     if (quiet.Steps != 0) ignoreBreakPoint_ = false;
     if (quiet.Ended == QuietSteps::End::Goal) {

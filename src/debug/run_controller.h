@@ -100,6 +100,7 @@ class RunController {
   RunStop Finish(RunStop stop);
 
   Emulator& emu_;
+  QuietStepper quiet_{emu_};
   CycleCounter cycles_;
   RunMode mode_ = RunMode::Idle;
   bool ignoreBreakPoint_ = false;  // for the next step only: the first of a run
