@@ -39,6 +39,7 @@ void Emulator::FillRamAtRandom() {
 }
 
 void Emulator::ResetMachine() {
+  machine_.ForgetSteps();
   machine_.ZeroClock();
   State.SetFlags(FlagSet{});
   State.ComposeFlags();

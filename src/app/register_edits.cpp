@@ -9,6 +9,7 @@ void Emulator::RegisterEditingDone(Reg reg, const std::string& text) {
   if (!(IsUiState(UiStopped) || IsUiState(UiStepping))) return;  // the typed text stays until the next refresh
   RunTimerHold hold(*this);  // the PC edit stays writable while free running goes on
   if (IsHexText(text)) {
+    machine_.ForgetSteps();
     const std::uint16_t value = HexTextValue(text);
     switch (reg) {
       case Reg::PC:
@@ -62,6 +63,7 @@ void Emulator::PairEditClick(Pair pair) {
 }
 
 void Emulator::FlagCheckBoxClick(const FlagSet& flags) {
+  machine_.ForgetSteps();
   State.SetFlags(flags);
   State.ComposeFlags();
 }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/emulator.h"
+#include "debug/step_history.h"
 #include "text/number_text.h"
 
 namespace i8085 {
@@ -157,8 +158,10 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
 
 // Defined here, beside StepInstruction, so that the whole of a step of a run compiles into one body.
 [[gnu::flatten]] StopReason Emulator::StepOnce(bool ignoreBreakPoint) {
+  const std::uint64_t views = StepHistory::ViewsKey(*this);
   const StopReason stop = StepInstruction(ignoreBreakPoint);
   FollowData();
+  StepHistory::NoteViews(*this, views);
   return stop;
 }
 
@@ -176,6 +179,8 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
   const ByteData* const cells = emu.machine_.Memory.data();
   const ListingIndex::Table* const lines = emu.listingIndex_.Lines();
   Machine::Clock clock;
+  // The memory windows' places, noted with a step that moves them when a history records the steps.
+  const bool notesViews = emu.shows_ && emu.machine_.Journal() != nullptr;
   while (run.Steps < maxSteps) {
     const ByteData& cell = cells[state.PC];
     if (!MayFetch(cell, emu.Breakpoints, state.PC, ignoreBreakPoint) || !kQuiet[cell.Value]) {
@@ -186,6 +191,7 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
     // The machine accepts a latched interrupt in place of the instruction: that step reports as a
     // whole step does.
     const StepResult step = emu.machine_.Step(clock);
+    const std::uint64_t views = notesViews ? StepHistory::ViewsKey(emu) : 0;
     ++run.Steps;
     const std::uint32_t line = lines ? (*lines)[state.PC] : 0;
     // An interrupt entry, an error stop or the call queue's message: the window is told everything
@@ -206,6 +212,7 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
       if (step.Kind == StepResult::KindT::Instruction) emu.ClearListingSelection();
       emu.ReportStep(step);
       emu.FollowData();
+      if (notesViews) StepHistory::NoteViews(emu, views);
       run.Ended = QuietSteps::End::Step;
       run.Reason = emu.stepStop_;
       return run;
@@ -214,6 +221,7 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
     if (emu.shows_) {
       if (const ViewNote note = kViewNotes[step.Opcode]; note != ViewNote::None && step.Taken) ShowViewNote(static_cast<int>(note), step);
       emu.FollowData();
+      if (notesViews) StepHistory::NoteViews(emu, views);
     }
     if (hasGoal && goal.Reached(emu.CallQueueCount, state.PC)) {
       run.Ended = QuietSteps::End::Goal;

@@ -2,12 +2,14 @@
 #include <algorithm>
 
 #include "app/emulator.h"
+#include "debug/step_history.h"
 #include "platform/file_io.h"
 #include "text/number_text.h"
 
 namespace i8085 {
 
 void Emulator::CallQueuePush(std::uint16_t from, std::uint16_t to, std::int32_t kind) {
+  StepHistory::NoteCallQueue(*this);
   if (CallQueueCount >= CallQueueCapacity) {
     if (!CallQueueOverflowShown) {
       host_.ShowMessage("Liczba wywołań przekroczyła założoną pojemność kolejki.");
@@ -20,6 +22,7 @@ void Emulator::CallQueuePush(std::uint16_t from, std::uint16_t to, std::int32_t 
 }
 
 void Emulator::CallQueuePop() {
+  StepHistory::NoteCallQueue(*this);
   if (CallQueueCount > 0) --CallQueueCount;
   if (CallQueueCount < CallQueueCapacity) CallQueueOverflowShown = false;
 }

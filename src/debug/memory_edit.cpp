@@ -49,6 +49,7 @@ void MemoryEditor::DataMemoryListBoxDblClick(int index) {
 
 bool MemoryEditor::WriteByte(std::uint16_t address, std::uint8_t value) {
   if (!emu_.IsWritable(address)) return false;
+  emu_.GetMachine().ForgetSteps();
   emu_.Memory[address].Value = value;
   if (emu_.DataViewFilled) RefreshShownByte(emu_, ListId::DataView, emu_.DataView, emu_.DataViewFirst, address);
   if (emu_.StackViewFilled) RefreshShownByte(emu_, ListId::StackView, emu_.StackView, emu_.StackViewFirst, address);

@@ -27,6 +27,23 @@ class PortOperationLog {
     if (++log.Next == kKeptEntries) log.Next = 0;
     ++log.Dropped;
   }
+  // What the next Append to the port overwrites once the port's log is full (else nothing), so that
+  // UndoAppend can put it back.
+  std::uint16_t NextOverwritten(std::uint8_t port) const {
+    const Port& log = ports_[port];
+    return log.Entries.size() < kKeptEntries ? 0 : log.Entries[log.Next];
+  }
+  // Takes back the port's newest entry, given what its Append overwrote.
+  void UndoAppend(std::uint8_t port, std::uint16_t overwritten) {
+    Port& log = ports_[port];
+    if (log.Dropped == 0) {
+      if (!log.Entries.empty()) log.Entries.pop_back();
+      return;
+    }
+    log.Next = log.Next == 0 ? kKeptEntries - 1 : log.Next - 1;
+    log.Entries[log.Next] = overwritten;
+    --log.Dropped;
+  }
   // Empties every port's log (a reset).
   void Clear();
 

@@ -1,6 +1,7 @@
 // The user is the device behind every port: IN asks for the byte, OUT can show it, and every
 // successful port operation is logged per port (its newest entries; PortOperationLog).
 #include "app/emulator.h"
+#include "debug/step_history.h"
 #include "text/number_text.h"
 
 namespace i8085 {
@@ -44,6 +45,7 @@ void Emulator::PortOutput(std::uint8_t port, std::uint8_t value) {
 }
 
 void Emulator::LogPortOperation(std::uint8_t port, bool isInput, std::uint8_t value) {
+  StepHistory::NotePortAppend(*this, port);
   PortLog.Append(port, isInput, value);
 }
 

@@ -74,6 +74,7 @@ bool Emulator::LoadProgram(const std::string& fileName) {
   Breakpoints.ClearAll();
   Texts.Clear();
   machine_.ForgetChangedMarks();
+  machine_.ForgetSteps();
   if (IsSourceFileName(fileName)) {
     if (!LoadSourceFile(fileName)) return false;
   } else {

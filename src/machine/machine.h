@@ -10,6 +10,7 @@
 #include "core/cpu.h"
 #include "core/machine_state.h"
 #include "core/zeroed_storage.h"
+#include "machine/step_journal.h"
 #include "project/project.h"
 
 namespace i8085 {
@@ -49,14 +50,25 @@ class Machine {
     std::uint64_t Instructions = 0;
   };
   const Clock& Elapsed() const { return clock_; }
-  void ZeroClock() { clock_ = {}; }
+  void ZeroClock() {
+    if (journal_ != nullptr) journal_->NoteClockZeroed(clock_.TStates, clock_.Instructions);
+    clock_ = {};
+  }
 
   StepResult Step() { return Step(clock_); }
   // A step counted on a clock of the caller's, which adds it with Count when its steps are done: a
   // local clock stays in registers, where the machine's is stored back at every step.
   StepResult Step(Clock& clock) {
-    Bus bus{*this, Memory.data()};
-    const StepResult step = Processor.Step(bus);
+    StepResult step;
+    if (journal_ == nullptr) {
+      Bus bus{*this, Memory.data()};
+      step = Processor.Step(bus);
+    } else {
+      journal_->Begin(Processor.State);
+      JournalingBus bus{*this, Memory.data()};
+      step = Processor.Step(bus);
+      journal_->End(Processor.State, step);
+    }
     clock.TStates += step.TStates;
     clock.Instructions += step.Kind == StepResult::KindT::Instruction;
     return step;
@@ -72,6 +84,19 @@ class Machine {
     return bus.Write(address, value);
   }
 
+  // The journal every step is recorded in, so that it can be undone; null records nothing. Stores
+  // made by hand are no steps: whoever makes one clears the journal.
+  void UseJournal(StepJournal* journal) { journal_ = journal; }
+  StepJournal* Journal() const { return journal_; }
+  // A change by hand (reset, load, an edit): the steps before it can no longer be undone.
+  void ForgetSteps() {
+    if (journal_ != nullptr) journal_->Clear();
+  }
+  // Undoes what the journal hands out of its last step: a note of the machine's own (false for a
+  // note of another layer), then the step itself.
+  bool UndoNote(const StepJournal::TakenNote& note);
+  void Undo(const StepJournal::TakenStep& step);
+
   bool IsReadable(std::uint16_t address) const { return Memory[address].MemKind != MemNone; }
   bool IsWritable(std::uint16_t address) const { return Memory[address].MemKind == MemRam; }
   bool IsInputPort(std::uint8_t port) const;
@@ -86,8 +111,9 @@ class Machine {
 
  private:
   // The machine's bus: checked memory and the ports of the project. Final, so the processor's step
-  // inlines every access.
-  class Bus final {
+  // inlines every access. The journaling one saves each cell before storing into it.
+  template <bool kJournaled>
+  class BusOf final {
    public:
     Machine& M;
     ByteData* Cells;  // M.Memory's, held here so an access costs no extra load
@@ -101,6 +127,7 @@ class Machine {
     bool Write(std::uint16_t address, std::uint8_t value) {
       ByteData& cell = Cells[address];
       if (cell.MemKind != MemRam) return false;
+      if constexpr (kJournaled) M.journal_->SaveCell(address, cell);
       cell.Value = value;
       if (!cell.Changed) {
         cell.Changed = true;
@@ -120,10 +147,13 @@ class Machine {
     }
     bool Sid() const { return M.Processor.State.SIDLine; }
   };
+  using Bus = BusOf<false>;
+  using JournalingBus = BusOf<true>;
 
   Clock clock_;
   const ProjectDescrRecT* project_ = nullptr;
   PortDevice* device_ = nullptr;
+  StepJournal* journal_ = nullptr;
   std::vector<std::uint16_t> changedCells_;
 };
 

@@ -1,6 +1,7 @@
 // Full speed changes nothing but the speed: the same programs run in slices of any size and one
 // timer tick at a time end in the same whole state, with the same port answers given and the same
-// interrupt requests raised between the same steps.
+// interrupt requests raised between the same steps. And stepping back N steps ends in the whole state
+// of the same run made N steps shorter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "debug/run_controller.h"
+#include "debug/step_history.h"
 #include "support/emulator_fixture.h"
 #include "text/number_text.h"
 
@@ -64,12 +66,14 @@ struct Machine {
     }
   }
 
-  // Full speed in slices of at most `slice` steps, cut where a request is to be raised.
-  void RunAtFullSpeed(const Scenario& s, std::uint64_t slice) {
-    ASSERT_TRUE(run.StartFullSpeed());
-    for (std::uint64_t steps = 0; steps < s.steps;) {
+  // Full speed in slices of at most `slice` steps, cut where a request is to be raised; at most
+  // maxSteps steps. Returns the steps made.
+  std::uint64_t RunAtFullSpeed(const Scenario& s, std::uint64_t slice, std::uint64_t maxSteps) {
+    EXPECT_TRUE(run.StartFullSpeed());
+    std::uint64_t steps = 0;
+    while (steps < maxSteps) {
       RaiseDue(s, steps + 1);
-      std::uint64_t n = std::min(slice, s.steps - steps);
+      std::uint64_t n = std::min(slice, maxSteps - steps);
       for (const auto& raise : s.raises) {
         if (raise.first > steps + 1) n = std::min(n, raise.first - steps - 1);
       }
@@ -77,11 +81,13 @@ struct Machine {
       steps += result.Steps;
       if (result.Stop != RunStop::Running) break;
     }
+    return steps;
   }
 };
 
-// Everything a user can see or the program can read, and the counters.
-void ExpectSameWholeState(const Machine& timer, const Machine& fast) {
+// Everything a user can see or the program can read, and the counters. The messages shown and the
+// run's state only when `asRun`: a run stepped back has shown what the shorter one has not.
+void ExpectSameWholeState(const Machine& timer, const Machine& fast, bool asRun = true) {
   auto registers = [](const Emulator& e) {
     const auto& s = e.State;
     return std::make_tuple(s.PC, s.SP, s.A, s.B, s.C, s.D, s.E, s.H, s.L, s.F, s.Flags());
@@ -101,7 +107,14 @@ void ExpectSameWholeState(const Machine& timer, const Machine& fast) {
   };
   auto views = [](const Emulator& e) {
     return std::tie(e.Listing.Selected, e.DataView.Lines, e.DataView.Selected, e.StackView.Lines,
-                    e.StackView.Selected, e.Running, e.UiState);
+                    e.StackView.Selected);
+  };
+  auto changed = [](const Emulator& e) {
+    std::vector<std::size_t> marked;
+    for (std::size_t a = 0; a < kMemorySize; ++a) {
+      if (e.Memory[a].Changed) marked.push_back(a);
+    }
+    return marked;
   };
   auto counts = [](const Machine& m) {
     return std::make_tuple(m.run.Cycles().TStates(), m.run.Cycles().Instructions());
@@ -119,9 +132,12 @@ void ExpectSameWholeState(const Machine& timer, const Machine& fast) {
   EXPECT_EQ(callQueue(a), callQueue(b));
   EXPECT_TRUE(a.PortLog == b.PortLog);
   EXPECT_TRUE(a.Listing.Lines == b.Listing.Lines);
+  EXPECT_EQ(changed(a), changed(b));
   EXPECT_EQ(views(a), views(b));
-  EXPECT_EQ(timer.host.Messages, fast.host.Messages);
   EXPECT_EQ(counts(timer), counts(fast));
+  if (!asRun) return;
+  EXPECT_EQ(std::tie(a.Running, a.UiState), std::tie(b.Running, b.UiState));
+  EXPECT_EQ(timer.host.Messages, fast.host.Messages);
 }
 
 const Scenario kScenarios[] = {
@@ -192,6 +208,24 @@ const Scenario kScenarios[] = {
      {},
      {},
      100000},
+    {"arithmetic and a store refused at the ROM's edge",
+     {{0x0000, {0x31, 0x00, 0x00,                   // lxi sp,0000h
+                0x3E, 0x99,                         // mvi a,99h
+                0xC6, 0x27,                         // adi 27h
+                0x27,                               // daa
+                0x07,                               // rlc
+                0xDE, 0x13,                         // sbi 13h
+                0xF5,                               // push psw
+                0xC1,                               // pop b
+                0x2F,                               // cma
+                0x3C,                               // inr a
+                0x21, 0x34, 0x12,                   // lxi h,1234h
+                0x22, 0xFF, 0x0F,                   // shld 0FFFh: L refused by the ROM, H stored
+                0x76}}},                            // hlt
+     {},
+     {},
+     {},
+     1000},
 };
 
 class RunEquivalenceTest : public ::testing::TestWithParam<Scenario> {
@@ -209,15 +243,39 @@ TEST_P(RunEquivalenceTest, FullSpeedInAnySlicesEndsWhereTheTimerEnds) {
   Machine timer(s, hexFile);
   timer.RunByTimer(s);
   ASSERT_TRUE(timer.host.AllAnswered());
-  ASSERT_GT(timer.run.Cycles().Instructions(), 50u);
+  ASSERT_GT(timer.run.Cycles().Instructions(), 10u);
 
   for (const std::uint64_t slice : {1u, 2u, 7u, 64u, 1000000u}) {
     SCOPED_TRACE(slice);
     Machine fast(s, hexFile);
-    fast.RunAtFullSpeed(s, slice);
+    fast.RunAtFullSpeed(s, slice, s.steps);
     EXPECT_TRUE(fast.host.AllAnswered());
     ExpectSameWholeState(timer, fast);
   }
+}
+
+TEST_P(RunEquivalenceTest, SteppingBackEndsWhereTheShorterRunEnds) {
+  const Scenario& s = GetParam();
+  std::string hex;
+  for (const auto& block : s.code) hex += HexRecords(block.address, block.bytes);
+  const std::string hexFile = dir.Path("program.hex");
+  WriteFileBytes(hexFile, hex + ":00000001FF\r\n");
+
+  Machine full(s, hexFile);
+  StepHistory history(full.emu);
+  const std::uint64_t made = full.RunAtFullSpeed(s, 64, s.steps);
+  ASSERT_GT(made, 10u);
+  std::uint64_t back = 0;
+  for (const std::uint64_t total : {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{9}, made / 2, made}) {
+    if (total < back) continue;
+    SCOPED_TRACE(total);
+    for (; back < total; ++back) ASSERT_TRUE(history.StepBack());
+    Machine shorter(s, hexFile);
+    if (made > total) shorter.RunAtFullSpeed(s, 64, made - total);
+    shorter.host.DropUnasked();
+    ExpectSameWholeState(full, shorter, false);
+  }
+  EXPECT_FALSE(history.StepBack());  // back at the load: nothing before it
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, RunEquivalenceTest, ::testing::ValuesIn(kScenarios),

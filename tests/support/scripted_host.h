@@ -37,6 +37,8 @@ class ScriptedHost : public Host {
   // `whileShown` runs while the window is open (e.g. pressing its save button).
   void ExpectTextView(std::function<void(const std::vector<std::string>&)> whileShown = {});
   bool AllAnswered() const { return answers_.empty(); }
+  // Drops the answers not asked for (a run that was meant to end before it used them all).
+  void DropUnasked() { answers_.clear(); }
 
   // ---- what was recorded
   std::vector<std::string> Events;    // every notification and modal interaction, in order

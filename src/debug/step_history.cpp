@@ -1,0 +1,149 @@
+#include "debug/step_history.h"
+
+#include <optional>
+
+#include "debug/cycle_counter.h"
+#include "debug/memory_views.h"
+
+namespace i8085 {
+
+namespace {
+
+enum NoteKind : std::uint8_t { kCallQueueNote = 1, kPortLogNote, kViewsNote };
+
+struct CallQueueNote {
+  CallQueueEntryRecT Slot;  // the entry a push overwrites
+  std::uint16_t Count;
+  bool OverflowShown;
+};
+
+struct PortLogNote {
+  std::uint16_t Overwritten;
+  std::uint8_t Port;
+};
+
+// The memory windows' places packed: first shown address of each, the data window's followed
+// address, whether each is filled and its highlighted line plus one (0: none).
+struct Views {
+  std::uint16_t DataFirst, DataAddress, StackFirst;
+  bool DataFilled, StackFilled;
+  int DataSelected, StackSelected;
+};
+
+std::uint64_t Pack(const Views& v) {
+  return std::uint64_t{v.DataFirst} | std::uint64_t{v.DataAddress} << 16 | std::uint64_t{v.StackFirst} << 32 |
+         std::uint64_t{v.DataFilled} << 48 | std::uint64_t{v.StackFilled} << 49 |
+         std::uint64_t((v.DataSelected + 1) & 0x3F) << 50 | std::uint64_t((v.StackSelected + 1) & 0x3F) << 56;
+}
+
+Views Unpack(std::uint64_t key) {
+  return {static_cast<std::uint16_t>(key), static_cast<std::uint16_t>(key >> 16), static_cast<std::uint16_t>(key >> 32),
+          (key >> 48 & 1) != 0, (key >> 49 & 1) != 0, static_cast<int>(key >> 50 & 0x3F) - 1,
+          static_cast<int>(key >> 56 & 0x3F) - 1};
+}
+
+}  // namespace
+
+StepHistory::StepHistory(Emulator& emulator, std::size_t maxSteps, std::size_t maxBytes)
+    : emu_(emulator), journal_(maxSteps, maxBytes) {
+  emu_.GetMachine().UseJournal(&journal_);
+}
+
+StepHistory::~StepHistory() { emu_.GetMachine().UseJournal(nullptr); }
+
+void StepHistory::NoteCallQueue(Emulator& emu) {
+  StepJournal* journal = emu.GetMachine().Journal();
+  if (journal == nullptr) return;
+  CallQueueNote note{{}, emu.CallQueueCount, emu.CallQueueOverflowShown};
+  if (emu.CallQueueCount < CallQueueCapacity) note.Slot = emu.CallQueue[emu.CallQueueCount];
+  journal->Add(StepJournal::Note::Of(kCallQueueNote, note));
+}
+
+void StepHistory::NotePortAppend(Emulator& emu, std::uint8_t port) {
+  StepJournal* journal = emu.GetMachine().Journal();
+  if (journal == nullptr) return;
+  journal->Add(StepJournal::Note::Of(kPortLogNote, PortLogNote{emu.PortLog.NextOverwritten(port), port}));
+}
+
+std::uint64_t StepHistory::ViewsKey(const Emulator& emu) {
+  return Pack({emu.DataViewFirst, emu.DataViewAddress, emu.StackViewFirst, emu.DataViewFilled, emu.StackViewFilled,
+               emu.DataView.Selected, emu.StackView.Selected});
+}
+
+void StepHistory::NoteViews(Emulator& emu, std::uint64_t before) {
+  StepJournal* journal = emu.GetMachine().Journal();
+  if (journal == nullptr || ViewsKey(emu) == before) return;
+  journal->Add(StepJournal::Note::Of(kViewsNote, before));
+}
+
+bool StepHistory::CanStepBack() const {
+  return (emu_.IsUiState(UiStopped) || emu_.IsUiState(UiStepping)) && emu_.ProgramLoaded && !journal_.Empty();
+}
+
+std::string StepHistory::StepBackCommand() {
+  if (!(emu_.IsUiState(UiStopped) || emu_.IsUiState(UiStepping)) || !emu_.ProgramLoaded) return {};
+  if (!StepBack()) {
+    return journal_.DroppedAny() ? std::string(kNothingToUndo) + " (starsze kroki usunięto z historii: pamięta ona " +
+                                       GroupedNumber(StepJournal::kDefaultMaxSteps) + " ostatnich kroków)"
+                                 : kNothingToUndo;
+  }
+  emu_.SetUiState(UiStepping);
+  std::string text = "Krok wstecz; w historii: " + GroupedNumber(journal_.Size());
+  if (journal_.DroppedAny()) text += " (starsze kroki usunięto)";
+  return text;
+}
+
+bool StepHistory::StepBack() {
+  if (journal_.Empty()) return false;
+  Machine& machine = emu_.GetMachine();
+  std::optional<Views> views;
+  for (const StepJournal::TakenNote& note : journal_.TakeNotes()) {
+    if (machine.UndoNote(note)) continue;
+    switch (note.Item.Kind) {
+      case kCallQueueNote: {
+        const auto queue = note.Item.As<CallQueueNote>();
+        emu_.CallQueueCount = queue.Count;
+        emu_.CallQueueOverflowShown = queue.OverflowShown;
+        if (queue.Count < CallQueueCapacity) emu_.CallQueue[queue.Count] = queue.Slot;
+        break;
+      }
+      case kPortLogNote: {
+        const auto log = note.Item.As<PortLogNote>();
+        emu_.PortLog.UndoAppend(log.Port, log.Overwritten);
+        break;
+      }
+      case kViewsNote: views = Unpack(note.Item.As<std::uint64_t>()); break;
+      default: break;
+    }
+  }
+  machine.Undo(journal_.TakeStep());
+  if (views) {
+    emu_.DataViewFirst = views->DataFirst;
+    emu_.DataViewLast = static_cast<std::uint16_t>(views->DataFirst + kMemoryViewLines - 1);
+    emu_.DataViewAddress = views->DataAddress;
+    emu_.StackViewFirst = views->StackFirst;
+    emu_.DataViewFilled = views->DataFilled;
+    emu_.StackViewFilled = views->StackFilled;
+    if (!views->DataFilled) emu_.DataView = {};
+    if (!views->StackFilled) emu_.StackView = {};
+    emu_.DataView.Selected = views->DataSelected;
+    emu_.StackView.Selected = views->StackSelected;
+  }
+  ShowState();
+  return true;
+}
+
+void StepHistory::ShowState() {
+  for (Reg reg : {Reg::PC, Reg::SP, Reg::A, Reg::B, Reg::C, Reg::D, Reg::E, Reg::H, Reg::L}) emu_.NotifyRegister(reg);
+  emu_.NotifyFlags();
+  emu_.NotifyInterruptState();
+  if (!emu_.SelectListingLine(emu_.State.PC)) emu_.ClearListingSelection();
+  // The windows show memory as it is again.
+  emu_.FormatMemoryViewText();
+  for (ListId list : {ListId::DataView, ListId::StackView}) {
+    emu_.ListReset(list);
+    emu_.ListSelectionChanged(list);
+  }
+}
+
+}  // namespace i8085

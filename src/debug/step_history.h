@@ -1,0 +1,55 @@
+#pragma once
+// Krok wstecz: undoes the last steps exactly, as they were made by the Step button, a run at full
+// speed or any other run: registers, flags, interrupt state, memory with its changed marks, the port
+// log, the call list, the T-state counter, the listing's selection and the memory windows. The
+// machine's journal keeps the steps; the notes of this layer (the call list, the port log and the
+// memory windows) ride with them.
+//
+// Reset, a program load and any edit by hand (a register, a flag, a memory cell) are no steps: they
+// end the history, and stepping back stops there.
+
+#include <cstdint>
+#include <string>
+
+#include "app/emulator.h"
+#include "machine/step_journal.h"
+
+namespace i8085 {
+
+class StepHistory {
+ public:
+  // Records every step of the emulator's machine from now on, within the bounds given.
+  explicit StepHistory(Emulator& emulator, std::size_t maxSteps = StepJournal::kDefaultMaxSteps,
+                       std::size_t maxBytes = StepJournal::kDefaultMaxBytes);
+  ~StepHistory();
+  StepHistory(const StepHistory&) = delete;
+  StepHistory& operator=(const StepHistory&) = delete;
+
+  // Undoes the last step and shows the state before it; false when there is nothing to undo.
+  bool StepBack();
+  // Where the Step button is enabled (stopped or stepping) and a step is recorded.
+  bool CanStepBack() const;
+  // "Krok wstecz" as the window's command: stepping back where it may, with its status text.
+  std::string StepBackCommand();
+
+  std::size_t Size() const { return journal_.Size(); }
+  const StepJournal& Journal() const { return journal_; }
+
+  static constexpr const char* kNothingToUndo = "Brak wcześniejszych kroków";
+
+  // ---- the notes of this layer, made where the emulator changes what they keep (no-ops while no
+  // history records).
+  static void NoteCallQueue(Emulator& emu);
+  static void NotePortAppend(Emulator& emu, std::uint8_t port);
+  // Notes the memory windows' places if the step moved them since `before` (ViewsKey).
+  static std::uint64_t ViewsKey(const Emulator& emu);
+  static void NoteViews(Emulator& emu, std::uint64_t before);
+
+ private:
+  void ShowState();
+
+  Emulator& emu_;
+  StepJournal journal_;
+};
+
+}  // namespace i8085
