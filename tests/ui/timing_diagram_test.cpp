@@ -1,16 +1,21 @@
 // The timing diagram of one step and its dock, "Przebiegi czasowe": what is drawn for STA 2050h
 // built by hand (its cycles named, the bytes in the buses' eyes), the levels of the status and
-// strobe lines read off the rendered picture T-state by T-state, and the PNG and SVG exports.
+// strobe lines read off the rendered picture T-state by T-state, the PNG and SVG exports, and the
+// dock in Widok, following the steps while it is shown.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QListView>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
 
+#include "asm/assembler.h"
 #include "modal_helpers.h"
+#include "ui/main_frame.h"
 #include "ui/timing_diagram.h"
 #include "ui/timing_window.h"
 
@@ -206,6 +211,127 @@ TEST(TimingWindowTest, AFileThatCannotBeWrittenIsShown) {
   EXPECT_FALSE(dock.Export(temp.filePath("brak/sta.png"), TimingWindow::Format::Png));
   EXPECT_EQ(message, "Nie zapisano pliku sta.png: nie ma takiego katalogu (ENOENT).");
   EXPECT_FALSE(QFile::exists(temp.filePath("brak/sta.png")));
+}
+
+class TimingDockTest : public ::testing::Test {
+ protected:
+  TimingDockTest() {
+    frame.SetSecondaryForms(&view, &elementType, &interruptConfig);
+    frame.show();
+    frame.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+    frame.Cycles().LastStep = [this]() -> std::optional<StepCycles> {
+      ++lastStepAsked;
+      return StepCycles{Sta(), QString("krok %1").arg(emu.State.PC, 4, 16, QChar('0'))};
+    };
+    frame.Cycles().ListingLine = [](int line) -> std::optional<StepCycles> {
+      return StepCycles{Sta(), QString("wiersz %1").arg(line)};
+    };
+  }
+  // A program of three NOPs on its own project, loaded.
+  void Load() {
+    const AssemblyResult program = Assemble("nop\nnop\nnop\nhlt\n", "p.asm");
+    ASSERT_TRUE(program.Ok());
+    const std::string dir = temp.path().toStdString();
+    std::ofstream(dir + "/p.hex") << IntelHex(program.Bytes);
+    std::ofstream(dir + "/p.MEM") << "HEX:p.hex\r\nROM:0000:7FFF\r\nRAM:8000:FFFF\r\nEND\r\n";
+    emu.ApplicationPropertiesDropFiles({dir + "/p.MEM"});
+    QTest::keyClick(&frame, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(emu.UiState, UiStopped);
+    QCoreApplication::processEvents();
+  }
+  QString Drawn() { return frame.Timing().Diagram()->Caption(); }
+
+  QTemporaryDir temp;
+  UserSettings settings{temp.filePath("settings.ini")};
+  MainFrame frame{settings};
+  TI8085EmulForm& panel = frame.Panel();
+  Emulator& emu = panel.Emu();
+  TI8085ViewForm view{&panel};
+  TElementTypeSelectForm elementType{&panel};
+  TI8085InterruptConfigForm interruptConfig{&panel};
+  int lastStepAsked = 0;
+};
+
+TEST_F(TimingDockTest, WidokShowsTheDockWhichFollowsEachStepWhileShown) {
+  QAction* item = frame.Action("TimingWindowAction");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text(), "Przebiegi czasowe");
+  EXPECT_TRUE(item->isCheckable());
+  EXPECT_TRUE(frame.findChild<QMenu*>("ViewMenu")->actions().contains(item));
+  EXPECT_FALSE(frame.Timing().isVisible());
+
+  Load();
+  QTest::keyClick(&frame, Qt::Key_F7);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(lastStepAsked, 0);  // hidden: not drawn
+
+  item->trigger();
+  EXPECT_TRUE(frame.Timing().isVisible());
+  EXPECT_TRUE(item->isChecked());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return Drawn() == "krok 0001 — 13 taktów"; }));
+  QTest::keyClick(&frame, Qt::Key_F7);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return Drawn() == "krok 0002 — 13 taktów"; }));
+
+  // A listing line the user clicks: its instruction.
+  QListView* listing = panel.List(ListId::Listing);
+  QTest::mouseClick(listing->viewport(), Qt::LeftButton, {}, listing->visualRect(listing->model()->index(0, 0)).center());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return Drawn() == "wiersz 0 — 13 taktów"; }));
+
+  // Nothing to draw: the reason, and nothing to export.
+  frame.Cycles().LastStep = [] { return std::optional<StepCycles>(); };
+  QTest::keyClick(&frame, Qt::Key_F7);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return frame.Timing().Diagram()->Texts() == QStringList{"Brak wykonanego rozkazu"}; }));
+  EXPECT_FALSE(frame.Timing().PngButton()->isEnabled());
+
+  item->trigger();
+  EXPECT_FALSE(frame.Timing().isVisible());
+}
+
+TEST_F(TimingDockTest, AFullSpeedRunDrawsOncePerRefreshNotPerStep) {
+  const AssemblyResult program = Assemble("petla: jmp petla\n", "p.asm");
+  ASSERT_TRUE(program.Ok());
+  std::ofstream(temp.filePath("p.hex").toStdString()) << IntelHex(program.Bytes);
+  std::ofstream(temp.filePath("p.MEM").toStdString()) << "HEX:p.hex\r\nROM:0000:7FFF\r\nRAM:8000:FFFF\r\nEND\r\n";
+  emu.ApplicationPropertiesDropFiles({temp.filePath("p.MEM").toStdString()});
+  QTest::keyClick(&frame, Qt::Key_L, Qt::ControlModifier);
+  frame.Action("TimingWindowAction")->trigger();
+  QCoreApplication::processEvents();
+  lastStepAsked = 0;
+  QTest::keyClick(&frame, Qt::Key_F9, Qt::ShiftModifier);
+  QTest::qWait(300);
+  QTest::keyClick(&frame, Qt::Key_Pause);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !panel.Driver().Driving(); }, 5000));
+  QCoreApplication::processEvents();
+  // About 8 refreshes in 300 ms, of hundreds of thousands of steps.
+  EXPECT_GE(lastStepAsked, 2);
+  EXPECT_LE(lastStepAsked, 40);
+  EXPECT_GT(panel.Controller().Cycles().Instructions(), 1000u);
+}
+
+TEST_F(TimingDockTest, TheDiagramGrowsWithTheWindowsZoom) {
+  frame.Timing().Show(Sta(), "0003  STA 2050h");
+  const QSize at100 = frame.Timing().Diagram()->NaturalSize();
+  frame.SetZoom(150);
+  const QSize at150 = frame.Timing().Diagram()->NaturalSize();
+  frame.SetZoom(100);
+  EXPECT_GT(at150.width(), at100.width() * 13 / 10);
+  EXPECT_GT(at150.height(), at100.height() * 13 / 10);
+  EXPECT_EQ(frame.Timing().Diagram()->NaturalSize(), at100);
+}
+
+TEST_F(TimingDockTest, WhetherTheDockIsShownIsRemembered) {
+  frame.Action("TimingWindowAction")->trigger();
+  ASSERT_TRUE(frame.Timing().isVisible());
+  ASSERT_TRUE(frame.close());
+  MainFrame again(settings);
+  again.show();
+  EXPECT_TRUE(again.Timing().isVisible());
+  again.Action("TimingWindowAction")->trigger();
+  ASSERT_TRUE(again.close());
+  MainFrame third(settings);
+  third.show();
+  EXPECT_FALSE(third.Timing().isVisible());
 }
 
 }  // namespace
