@@ -24,8 +24,8 @@ echo "made $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
-# The libraries (the source editor's QScintilla among them), Qt's Polish texts of the standard dialogs, and Python for the grading script.
-for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libqscintilla2-qt6-15 qt6-translations-l10n python3; do
+# The libraries (the source editor's QScintilla and the diagram's SVG export among them), Qt's Polish texts of the standard dialogs, and Python for the grading script.
+for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libqscintilla2-qt6-15 libqt6svg6 qt6-translations-l10n python3; do
   grep -qxF "$library" <<<"$names" || problem "Depends lacks $library"
 done
 

@@ -11,6 +11,7 @@ I8085_PACKAGES=(
   nlohmann-json3-dev
   qt6-base-dev
   libqscintilla2-qt6-dev
+  qt6-svg-dev
   libxcb1-dev
   qt6-translations-l10n
   fonts-dejavu-core

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "debug/listing_line_commands.h"
 #include "ui/find_dialog.h"
 #include "ui/shortcuts_dialog.h"
 #include "ui/zoom.h"
@@ -42,6 +43,12 @@ MainFrame::MainFrame(UserSettings& settings, QWidget* parent)
   layout()->setSizeConstraint(QLayout::SetFixedSize);  // the panel's size, with the bars around it
   move(118, 198);
   BuildSourceDock();
+  BuildTimingDock();
+  if (const QByteArray state = settings_.DockState(); !state.isEmpty()) {
+    const QRect unplaced = timingDock_->geometry();
+    restoreState(state);
+    timingNeedsPlace_ = timingDock_->isFloating() && timingDock_->geometry() == unplaced;
+  }
   BuildMenus();
   BuildStatusBar();
   // The panel tells of a change from inside a handler, before the handler has finished: the frame
@@ -183,6 +190,9 @@ void MainFrame::BuildMenus() {
   editorItem->setObjectName("SourceEditorAction");
   editorItem->setText("Edytor źródła");
   view->addAction(editorItem);
+  QAction* timingItem = timingDock_->toggleViewAction();
+  timingItem->setObjectName("TimingWindowAction");
+  view->addAction(timingItem);
   view->addSeparator();
   // The popup menu's commands, each enabled where its handler acts.
   AddViewItem(view, "ShowProgramLocationAction", "Skocz do miejsca wskazanego przez PC",
@@ -237,7 +247,82 @@ void MainFrame::BuildSourceDock() {
   connect(sourceDock_, &SourceDock::Note, this, [this](const QString& text) { statusBar()->showMessage(text, 6000); });
   // The editor's edits change the dock's title and the items that save.
   connect(sourceDock_->Editor(), &QsciScintilla::modificationChanged, this, &MainFrame::ScheduleUpdate);
-  if (const QByteArray state = settings_.DockState(); !state.isEmpty()) restoreState(state);
+}
+
+void MainFrame::BuildTimingDock() {
+  timingDock_ = new TimingWindow(this, panel_);
+  addDockWidget(Qt::RightDockWidgetArea, timingDock_);
+  // A window of its own until the user docks it: the panel keeps its size. Hidden until asked for.
+  timingDock_->setFloating(true);
+  timingDock_->hide();
+  timingNeedsPlace_ = true;
+  // Set where the emulator's cycles are available; until then there is nothing to draw.
+  cycleSource_.LastStep = [] { return std::optional<StepCycles>(); };
+  cycleSource_.ListingLine = [](int) { return std::optional<StepCycles>(); };
+  connect(timingDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (!visible) return;
+    PlaceTimingDock();
+    ScheduleTiming(-1);
+  });
+  // A click on the line already selected picks it too.
+  connect(panel_, &TI8085EmulForm::ListingLinePicked, this, [this](std::uint16_t address) {
+    if (const auto line = ListingLineOf(panel_->Emu(), address)) ScheduleTiming(*line);
+  });
+}
+
+void MainFrame::PlaceTimingDock() {
+  if (!timingNeedsPlace_ || !timingDock_->isFloating()) return;
+  timingNeedsPlace_ = false;
+  const QScreen* shownOn = screen();
+  if (shownOn == nullptr) return;
+  const QRect room = shownOn->availableGeometry();
+  const QRect window = frameGeometry();
+  // Room for the diagram of a long instruction (CALL: 18 T-states), measured in the font's lines.
+  const int line = fontMetrics().height();
+  const QSize size = QSize(66 * line, 30 * line).boundedTo(QSize(room.width() * 9 / 10, room.height() / 2));
+  // Under the window where there is room, else at the screen's bottom.
+  QPoint at(window.left(), std::min(window.bottom() + 1, room.bottom() - size.height()));
+  at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+  at.setY(std::max(room.top(), at.y()));
+  timingDock_->setGeometry(QRect(at, size));
+}
+
+void MainFrame::FollowStepInTiming() {
+  const RunController& run = panel_->Controller();
+  const Emulator& emu = panel_->Emu();
+  const StepMark mark{run.Cycles().Instructions(), run.Cycles().TStates(), emu.State.PC, emu.ProgramLoaded};
+  if (mark != seenStep_) {
+    seenStep_ = mark;
+    ScheduleTiming(-1);
+  } else if (emu.Listing.Selected != seenListingLine_ && emu.Listing.Selected >= 0) {
+    ScheduleTiming(emu.Listing.Selected);  // the user's choice: a click, a key, the editor's cursor
+  }
+  seenListingLine_ = emu.Listing.Selected;
+}
+
+// A run at full speed refreshes 25 times a second and a running program steps 10 times: the
+// diagram is drawn once per turn of the event loop at most.
+void MainFrame::ScheduleTiming(int listingLine) {
+  timingLine_ = listingLine;
+  if (timingScheduled_ || !timingDock_->isVisible()) return;
+  timingScheduled_ = true;
+  QTimer::singleShot(0, this, [this] { DrawTiming(); });
+}
+
+void MainFrame::DrawTiming() {
+  timingScheduled_ = false;
+  if (!timingDock_->isVisible()) return;
+  std::optional<StepCycles> step;
+  if (timingLine_ >= 0) {
+    if (cycleSource_.ListingLine) step = cycleSource_.ListingLine(timingLine_);
+  } else if (cycleSource_.LastStep) {
+    step = cycleSource_.LastStep();
+  }
+  if (step) {
+    timingDock_->Show(step->Cycles, step->Caption);
+  } else {
+    timingDock_->ShowNothing(timingLine_ >= 0 ? "Ten wiersz nie zawiera rozkazu" : "Brak wykonanego rozkazu");
+  }
 }
 
 void MainFrame::BuildEditMenu() {
@@ -528,6 +613,7 @@ void MainFrame::UpdateFrame() {
   projectStatus_->setToolTip(QDir::toNativeSeparators(file));
   stateStatus_->setText(QString::fromStdString(run.StateText()));
   cyclesStatus_->setText(QString::fromStdString(run.Cycles().StatusText()));
+  FollowStepInTiming();
   NoteOpenedProject();
 }
 

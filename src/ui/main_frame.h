@@ -9,11 +9,14 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "ui/main_window.h"
 #include "ui/source_dock.h"
+#include "ui/timing_window.h"
 #include "ui/user_settings.h"
 
 namespace i8085::ui {
@@ -26,6 +29,9 @@ class MainFrame : public QMainWindow {
 
   TI8085EmulForm& Panel() { return *panel_; }
   SourceDock& Source() { return *sourceDock_; }
+  TimingWindow& Timing() { return *timingDock_; }
+  // What the timing diagram draws: the last step, or a listing line's instruction.
+  CycleSource& Cycles() { return cycleSource_; }
   // The secondary windows are created after the main window, as the application starts them; they
   // zoom with it.
   void SetSecondaryForms(TI8085ViewForm* view, TElementTypeSelectForm* elementType,
@@ -61,6 +67,14 @@ class MainFrame : public QMainWindow {
 
   void BuildMenus();
   void BuildSourceDock();
+  void BuildTimingDock();
+  // The diagram follows a step, a reset or a load (the last step), or the listing line the user
+  // picked; drawn once the event loop runs again, and only while the dock is shown.
+  void FollowStepInTiming();
+  void ScheduleTiming(int listingLine);
+  void DrawTiming();
+  // Floating at first, the dock is placed beside the window the first time it is shown.
+  void PlaceTimingDock();
   void BuildEditMenu();
   // Plik → Nowy program: the open program may be left, and the project closed, first.
   void NewProgram();
@@ -98,6 +112,21 @@ class MainFrame : public QMainWindow {
   UserSettings& settings_;
   TI8085EmulForm* panel_;
   SourceDock* sourceDock_ = nullptr;
+  TimingWindow* timingDock_ = nullptr;
+  CycleSource cycleSource_;
+  // What the diagram followed last: the step by the counters and PC, and the listing's selection.
+  struct StepMark {
+    std::uint64_t Instructions;
+    std::uint64_t TStates;
+    std::uint16_t PC;
+    bool Loaded;
+    friend bool operator==(const StepMark&, const StepMark&) = default;
+  };
+  std::optional<StepMark> seenStep_;
+  int seenListingLine_ = -1;
+  int timingLine_ = -1;  // the listing line to draw, or -1 for the last step
+  bool timingScheduled_ = false;
+  bool timingNeedsPlace_ = false;
   class FindDialog* findDialog_ = nullptr;
   std::vector<QWidget*> secondaryForms_;
   std::vector<ButtonItem> buttonItems_;

@@ -31,8 +31,8 @@ class UserSettings {
   std::optional<int> ZoomPercent() const;
   void SetZoomPercent(int percent);
 
-  // The main window's docks as QMainWindow::saveState gives them (the source editor's place, size
-  // and whether it is shown); empty when nothing was saved.
+  // The main window's docks as QMainWindow::saveState gives them (the source editor's and the
+  // timing diagram's places, sizes and whether they are shown); empty when nothing was saved.
   QByteArray DockState() const;
   void SetDockState(const QByteArray& state);
 
