@@ -1,6 +1,6 @@
 #include "cli/trace_line.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace i8085::cli {
@@ -8,19 +8,35 @@ namespace i8085::cli {
 namespace {
 
 void AppendHex(std::string& out, unsigned value, int digits) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%0*X", digits, value);
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kDigits[value >> shift & 0xF];
+}
+
+// The text as a JSON string, escaped as the runner's JSON result escapes it (bad UTF-8 replaced).
+// Most listing texts need no escape: they are copied, which keeps a trace of a long run cheap.
+void AppendJsonString(std::string& out, std::string_view text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+  });
+  if (!plain) {
+    out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return;
+  }
+  out += '"';
   out += text;
+  out += '"';
 }
 
 }  // namespace
 
 std::string TraceLine(std::uint16_t pc, std::string_view asmText, const BusCycles& cycles) {
-  std::string line = "{\"pc\":\"";
+  std::string line;
+  line.reserve(48 + asmText.size() + 24 * cycles.Count);
+  line += "{\"pc\":\"";
   AppendHex(line, pc, 4);
-  // The text escaped as the runner's JSON result escapes it, bad UTF-8 replaced.
   line += "\",\"asm\":";
-  line += nlohmann::json(std::string(asmText)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  AppendJsonString(line, asmText);
   line += ",\"cycles\":[";
   bool first = true;
   for (const BusCycle& c : cycles) {
