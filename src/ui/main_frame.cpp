@@ -17,6 +17,8 @@
 #include <cmath>
 
 #include "debug/listing_line_commands.h"
+#include "debug/step_cycles.h"
+#include "text/number_text.h"
 #include "ui/find_dialog.h"
 #include "ui/shortcuts_dialog.h"
 #include "ui/zoom.h"
@@ -170,6 +172,12 @@ void MainFrame::BuildMenus() {
   AddButtonItem(program, "ResetAction", "Reset", ButtonId::Reset, {Qt::CTRL | Qt::Key_F2});
   program->addSeparator();
   AddButtonItem(program, "StepAction", "Krok", ButtonId::Step, {Qt::Key_F7});
+  stepBackItem_ = AddItem(program, "StepBackAction", "Krok wstecz", {Qt::SHIFT | Qt::Key_F7});
+  connect(stepBackItem_, &QAction::triggered, this, [this] {
+    const std::string text = panel_->StepBackCommand();
+    if (!text.empty()) statusBar()->showMessage(QString::fromStdString(text), 6000);
+    UpdateFrame();
+  });
   AddCommand(program, "StepOverAction", "Krok ponad", [this] { panel_->StepOverCommand(); }, {Qt::Key_F8});
   AddCommand(program, "StepOutAction", "Wyjdź z podprogramu", [this] { panel_->StepOutCommand(); },
              {Qt::SHIFT | Qt::Key_F8});
@@ -256,9 +264,12 @@ void MainFrame::BuildTimingDock() {
   timingDock_->setFloating(true);
   timingDock_->hide();
   timingNeedsPlace_ = true;
-  // Set where the emulator's cycles are available; until then there is nothing to draw.
-  cycleSource_.LastStep = [] { return std::optional<StepCycles>(); };
-  cycleSource_.ListingLine = [](int) { return std::optional<StepCycles>(); };
+  const auto shown = [](const std::optional<NamedCycles>& named) -> std::optional<StepCycles> {
+    if (!named) return std::nullopt;
+    return StepCycles{named->Cycles, QString::fromStdString(HexWordText(named->Address) + "  " + named->Name)};
+  };
+  cycleSource_.LastStep = [this, shown] { return shown(LastStepCycles(panel_->Emu())); };
+  cycleSource_.ListingLine = [this, shown](int line) { return shown(ListingLineCycles(panel_->Emu(), line)); };
   connect(timingDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
     if (!visible) return;
     PlaceTimingDock();
@@ -603,6 +614,7 @@ void MainFrame::UpdateFrame() {
   runToCursorItem_->setEnabled(run.CanStart() && emu.Listing.Selected >= 0 &&
                                emu.Listing.Selected < static_cast<int>(emu.Listing.Lines.size()));
   const bool stoppedOrStepping = emu.IsUiState(UiStopped) || emu.IsUiState(UiStepping);
+  stepBackItem_->setEnabled(stoppedOrStepping && emu.ProgramLoaded && !run.Active());
   for (const auto& [item, needsProgram] : viewItems_) {
     item->setEnabled(stoppedOrStepping && (!needsProgram || emu.ProgramLoaded));
   }

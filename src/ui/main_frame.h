@@ -133,6 +133,7 @@ class MainFrame : public QMainWindow {
   // The items that start a run, and the Widok items with whether their handler needs a program.
   std::vector<QAction*> runItems_;
   QAction* runToCursorItem_ = nullptr;
+  QAction* stepBackItem_ = nullptr;
   std::vector<std::pair<QAction*, bool>> viewItems_;
   QMenu* recentMenu_ = nullptr;
   QAction* loadItem_ = nullptr;

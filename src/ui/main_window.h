@@ -19,6 +19,7 @@
 #include "app/host.h"
 #include "debug/memory_edit.h"
 #include "debug/run_controller.h"
+#include "debug/step_history.h"
 #include "ui/deferred_display.h"
 #include "ui/full_speed_driver.h"
 #include "ui/led_button.h"
@@ -57,6 +58,9 @@ class TI8085EmulForm : public QWidget, public Host {
   void StepOverCommand();
   void StepOutCommand();
   void RunToCursorCommand();
+  // "Krok wstecz" (Shift+F7): undoes the last step where Step could be made; the status bar's text.
+  std::string StepBackCommand();
+  StepHistory& History() { return history_; }
   // The window is asked to close: false keeps it open. A full-speed run ends when it closes.
   bool QueryClose();
   // Asked before a command replaces or closes the program (a project opened, created or closed, a
@@ -164,6 +168,7 @@ class TI8085EmulForm : public QWidget, public Host {
   void FlagBoxEdited(std::size_t flag);
   Emulator emu_;
   RunController run_{emu_};
+  StepHistory history_{emu_};  // every step of the window's machine, for Krok wstecz
   MemoryEditor memoryEditor_{emu_};
   DeferredDisplay deferred_;
   FullSpeedDriver* driver_ = nullptr;

@@ -19,6 +19,13 @@ void TI8085EmulForm::RunToCursorCommand() { DriveRun(run_.RunToSelectedLine()); 
 
 void TI8085EmulForm::StepCommand() { run_.Step(); }
 
+std::string TI8085EmulForm::StepBackCommand() {
+  if (run_.Active()) return {};
+  std::string text = history_.StepBackCommand();
+  emit DisplayChanged();
+  return text;
+}
+
 // Uruchom during a full-speed run hands it over to the 100 ms timer.
 void TI8085EmulForm::RunCommand() {
   run_.Run();
