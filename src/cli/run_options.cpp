@@ -4,7 +4,10 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "machine/step_journal.h"
 
 namespace i8085::cli {
 
@@ -30,6 +33,15 @@ std::optional<std::string> TakeValue(std::string_view option, const std::string&
     const auto steps = ParseCount<std::uint64_t>(value);
     if (!steps) return BadValue(option, value, "liczby kroków (liczby całkowitej od 0)");
     options.Steps = *steps;
+  } else if (option == "--back") {
+    const auto back = ParseCount<std::uint64_t>(value);
+    if (!back || *back > StepJournal::kDefaultMaxSteps) {
+      return BadValue(option, value, "liczby kroków od 0 do " + std::to_string(StepJournal::kDefaultMaxSteps));
+    }
+    options.Back = *back;
+  } else if (option == "--trace") {
+    if (value.empty()) return BadValue(option, value, "nazwy pliku");
+    options.Trace = value;
   } else if (option == "--seed") {
     const auto seed = ParseCount<std::uint32_t>(value);
     if (!seed) return BadValue(option, value, "liczby całkowitej od 0 do 4294967295");
@@ -66,8 +78,8 @@ std::optional<std::string> TakeValue(std::string_view option, const std::string&
   return std::nullopt;
 }
 
-constexpr std::string_view kValueOptions[] = {"--steps", "--input", "--raise", "--break", "--sid",
-                                              "--disassemble", "--seed", "--dump", "--save-listing"};
+constexpr std::string_view kValueOptions[] = {"--steps", "--input", "--raise",  "--break",        "--sid",  "--disassemble",
+                                              "--seed",  "--dump",  "--back",   "--save-listing", "--trace"};
 
 bool* FlagOf(std::string_view option, RunOptions& options) {
   if (option == "--out-pause") return &options.OutPause;
@@ -154,6 +166,8 @@ std::string RunHelpText() {
          "  --disassemble yes|no  odpowiedź na pytanie o wykonanie obszaru danych (domyślnie no)\n"
          "  --seed N              ziarno losowej zawartości RAM po resecie (domyślnie losowe)\n"
          "  --dump OD:DO          dołącz do wyniku pamięć od OD do DO (szesnastkowo); można powtarzać\n"
+         "  --back N              po zatrzymaniu cofnij N kroków (najwyżej 1000000), potem wynik\n"
+         "  --trace PLIK          zapisz cykle maszynowe każdego kroku, po wierszu JSON na krok\n"
          "  --listing             wypisz listing po załadowaniu programu i zakończ\n"
          "  --save-listing PLIK   zapisz plik deasemblacji po załadowaniu programu i zakończ\n"
          "                        (- na standardowe wyjście)\n"

@@ -5,14 +5,19 @@
 #include <cerrno>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <utility>
 
 #include "app/emulator.h"
 #include "app/host.h"
+#include "cli/trace_line.h"
 #include "debug/run_controller.h"
+#include "debug/step_cycles.h"
+#include "debug/step_history.h"
 #include "loader/listing_text.h"
 #include "platform/file_io.h"
 #include "platform/prepare_write.h"
@@ -153,12 +158,13 @@ int ExitStatus(StopReason reason) {
 
 nlohmann::ordered_json ResultJson(const Emulator& emu, const RunnerHost& host, const RunOptions& options,
                                   StopReason stop, const std::string& message, std::uint64_t steps,
-                                  std::uint64_t cycles) {
+                                  std::uint64_t back, std::uint64_t cycles) {
   const auto& s = emu.State;
   nlohmann::ordered_json result;
   result["stop"] = StopName(stop);
   result["message"] = message;
   result["steps"] = steps;
+  if (options.Back != 0) result["back"] = back;
   result["cycles"] = cycles;
   result["registers"] = {{"PC", HexWordText(s.PC)}, {"SP", HexWordText(s.SP)}, {"A", HexByteText(s.A)},
                          {"B", HexByteText(s.B)},   {"C", HexByteText(s.C)},   {"D", HexByteText(s.D)},
@@ -211,6 +217,7 @@ void PrintPlain(const nlohmann::ordered_json& result, std::ostream& out) {
     out << "message: " << TerminalText(result["message"].get<std::string>()) << '\n';
   }
   out << "steps: " << result["steps"].get<std::uint64_t>() << '\n';
+  if (result.contains("back")) out << "back: " << result["back"].get<std::uint64_t>() << '\n';
   out << "cycles: " << result["cycles"].get<std::uint64_t>() << '\n';
   out << "registers:";
   for (const auto& [name, value] : result["registers"].items()) out << ' ' << name << '=' << value.get<std::string>();
@@ -299,8 +306,9 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   const std::string program = ProgramFilePath(emu.ProjectFileName, emu.Project.HexFileName);
   if (const int error = FileReadError(program); error != 0) return refuse(program + ": " + FileErrorReason(error));
 
+  std::uint64_t back = 0;
   const auto report = [&](StopReason stop, const std::string& message, std::uint64_t steps) {
-    const auto result = ResultJson(emu, host, options, stop, message, steps, run.Cycles().TStates());
+    const auto result = ResultJson(emu, host, options, stop, message, steps, back, run.Cycles().TStates());
     if (options.Json) {
       out << result.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     } else {
@@ -352,6 +360,14 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     }
   }
   emu.SIDCheckBoxClick(options.Sid);
+  // Stepping back and the trace read the steps back from the machine's journal.
+  std::unique_ptr<StepHistory> history;
+  if (options.Back != 0 || options.Trace) history = std::make_unique<StepHistory>(emu);
+  std::ofstream trace;
+  if (options.Trace) {
+    trace.open(*options.Trace, std::ios::binary | std::ios::trunc);
+    if (!trace) return refuse("--trace: " + *options.Trace + ": nie można zapisać pliku: " + FileErrorReason(errno, true));
+  }
 
   // Free running at full speed, in slices that end just before each step a request is raised for.
   // Like free running by the timer, the first step stops at a breakpoint.
@@ -367,8 +383,14 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
       if (step > steps + 1) slice = std::min(slice, step - steps - 1);
     }
     host.StartStep();
+    // A trace writes each step as it is made.
+    if (trace.is_open()) slice = 1;
+    const std::uint64_t journaled = history ? history->Journal().LastNumber() : 0;
     const SliceResult ran = run.RunSlice(slice);
     steps += ran.Steps;
+    if (trace.is_open() && history->Journal().LastNumber() != journaled) {
+      if (const auto cycles = LastStepCycles(emu)) trace << TraceLine(cycles->Address, cycles->Name, cycles->Cycles) << '\n';
+    }
     if (IsErrorStop(ran.Reason)) {
       message = host.FirstErrorStop.value_or("");
       stop = ran.Reason == i8085::StopReason::Hlt          ? StopReason::Hlt
@@ -384,6 +406,16 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     if (ran.Reason != i8085::StopReason::DataTraced) break;
     run.StartFullSpeed(false);  // the question stopped free running; the traced code runs on
   }
+  if (trace.is_open()) {
+    trace.close();
+    if (!trace) return refuse("--trace: " + *options.Trace + ": nie można zapisać pliku");
+  }
+  while (back < options.Back && history->StepBack()) ++back;
+  if (back < options.Back) {
+    err << "i8085run: --back: cofnięto " << back << " z " << options.Back << " kroków (wcześniej: "
+        << (history->Journal().DroppedAny() ? "limit historii" : "załadowanie programu") << ")\n";
+  }
+  steps -= back;
 
   return report(stop, message, steps);
 }

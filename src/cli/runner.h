@@ -26,6 +26,8 @@ struct RunOptions {
   std::vector<std::uint16_t> Breaks;
   std::optional<std::uint32_t> Seed;
   std::vector<std::pair<std::uint16_t, std::uint16_t>> Dumps;
+  std::uint64_t Back = 0;            // steps undone after the run has stopped
+  std::optional<std::string> Trace;  // where each step's bus cycles go, one JSON line a step
   bool Listing = false;
   std::optional<std::string> SaveListing;
   bool Json = false;

@@ -1,5 +1,7 @@
 #include "debug/step_cycles.h"
 
+#include <algorithm>
+
 #include "debug/listing_line_commands.h"
 
 namespace i8085 {
@@ -20,8 +22,11 @@ std::optional<std::uint8_t> ReadAsBefore(const MemoryImage& memory, std::uint16_
   return memory[address].Value;
 }
 
+// The listing's text of the instruction without its comment (the operand's decimal value).
 std::string InstructionName(const Emulator& emu, std::uint16_t address) {
   std::string text = emu.AsmText(address);
+  text.erase(std::min(text.find(';'), text.size()));
+  text.erase(text.find_last_not_of(' ') + 1);
   if (text.empty()) text = std::string(OpcodeTable[emu.Memory[address].Value].TextView());
   return text;
 }
@@ -56,6 +61,15 @@ std::optional<NamedCycles> LastStepCycles(const Emulator& emu) {
   const StepJournal::TakenStep step = journal->PeekStep();
   Cpu cpu = machine.Processor;
   cpu.State = step.State;
+  // The journal keeps the state after the step before, without a request raised since: an interrupt
+  // entry is known by the vector it went to.
+  if (!step.Instruction) {
+    const std::uint16_t vector = machine.Processor.State.PC;
+    if (vector == kTrapEntry.Vector) cpu.RaiseRequest(kTrapEntry.Source);
+    for (const InterruptEntryPoint& entry : kMaskableEntries) {
+      if (entry.Vector == vector) cpu.RaiseRequest(entry.Source);
+    }
+  }
   const MemoryImage& memory = machine.Memory;
   const MemoryPeek peek = [&memory, &step](std::uint16_t address) { return ReadAsBefore(memory, address, &step); };
   // An IN left the byte it read in A.

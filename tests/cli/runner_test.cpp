@@ -12,6 +12,7 @@
 #include "cli/project_files.h"
 #include "cli/runner.h"
 #include "devices/port_log.h"
+#include "text/lines.h"
 #include "support/emulator_fixture.h"
 #include "text/number_text.h"
 
@@ -270,6 +271,63 @@ TEST_F(RunnerTest, ProgramOnItsOwnRunsOnTheDefaultMachine) {
   const auto refused = RunJson({.ProjectFile = dir.Path("prog.asm"), .Raises = {{1, InterruptSource::RST1}}});
   EXPECT_EQ(refused.Exit, 2);
   EXPECT_EQ(refused.Err, "i8085run: --raise: projekt nie obsługuje przerwania RST1\n");
+}
+
+// --steps K --back N ends where --steps K-N ends, in everything the result shows but the stop and
+// the messages; stepping back further than the load stops at the load and says so.
+TEST_F(RunnerTest, SteppingBackAfterTheRunEndsWhereTheShorterRunEnds) {
+  WriteFileBytes(dir.Path("back.asm"),
+                 "        lxi sp,0\n        lxi h,8000h\n        mvi c,5\nloop:   in 10h\n        call add\n        out 11h\n"
+                 "        dcr c\n        jnz loop\n        hlt\nadd:    mov m,a\n        inx h\n        adi 3\n"
+                 "        daa\n        ret\n        org 24h\n        ret\n");
+  const RunOptions base{.ProjectFile = dir.Path("back.asm"), .Inputs = {{0x10, {"1", "2", "3", "4", "5"}}},
+                        .Raises = {{9, InterruptSource::TRAP}}, .Seed = 7, .Dumps = {{0x8000, 0x8010}, {0xFFF0, 0xFFFF}}};
+  const auto shown = [](const json& r) {
+    return json{r["steps"], r["cycles"], r["registers"], r["flags"], r["interrupts"], r["ports"], r["calls"], r["memory"]};
+  };
+  for (const auto& [k, n] : {std::pair<std::uint64_t, std::uint64_t>{40, 1}, {40, 13}, {25, 25}, {1000, 30}}) {
+    SCOPED_TRACE(::testing::Message() << k << " back " << n);
+    RunOptions longer = base, shorter = base;
+    longer.Steps = k;
+    longer.Back = n;
+    const auto stepped = RunJson(longer);
+    const std::uint64_t made = stepped.Result["steps"].get<std::uint64_t>() + n;  // the run may end at its HLT
+    shorter.Steps = made - n;
+    const auto expected = RunJson(shorter);
+    EXPECT_EQ(stepped.Result["back"], n);
+    EXPECT_EQ(shown(stepped.Result), shown(expected.Result));
+  }
+  RunOptions tooFar = base;
+  tooFar.Steps = 3;
+  tooFar.Back = 5;
+  const auto run = RunJson(tooFar);
+  EXPECT_EQ(run.Result["back"], 3);
+  EXPECT_EQ(run.Result["steps"], 0);
+  EXPECT_EQ(run.Result["registers"]["PC"], "0000");
+  EXPECT_NE(run.Err.find("--back: cofnięto 3 z 5 kroków (wcześniej: załadowanie programu)"), std::string::npos);
+}
+
+// --trace writes one line per step made: the instruction, or the interrupt entered, with its cycles.
+TEST_F(RunnerTest, TraceWritesTheBusCyclesOfEveryStep) {
+  WriteFileBytes(dir.Path("trace.asm"),
+                 "        lxi sp,0\n        mvi a,8\n        sim\n        ei\n        in 10h\n        hlt\n"
+                 "        org 3Ch\n        ret\n");
+  const std::string file = dir.Path("trace.jsonl");
+  const auto run = RunJson({.ProjectFile = dir.Path("trace.asm"), .Inputs = {{0x10, {"5Ah"}}},
+                            .Raises = {{6, InterruptSource::RST7_5}}, .Seed = 1, .Trace = file, .Quiet = true});
+  EXPECT_EQ(run.Result["stop"], "hlt");
+  const std::string text = ReadFileBytes(file);
+  const std::vector<std::string_view> lines = SplitLines(text);
+  ASSERT_EQ(lines.size(), 8u);  // lxi, mvi, sim, ei, in, RST 7.5, ret, hlt
+  EXPECT_EQ(lines[0], R"({"pc":"0000","asm":"lxi sp,00000h","cycles":[["OF",4,"0000","31"],["MR",3,"0001","00"],["MR",3,"0002","00"]]})");
+  EXPECT_EQ(lines[4], R"({"pc":"0007","asm":"in 010h","cycles":[["OF",4,"0007","DB"],["MR",3,"0008","10"],["IOR",3,"1010","5A"]]})");
+  EXPECT_EQ(lines[5], R"({"pc":"0009","asm":"RST 7.5","cycles":[["BI",6,"",""],["MW",3,"FFFF","00"],["MW",3,"FFFE","09"]]})");
+  EXPECT_EQ(lines[6], R"({"pc":"003C","asm":"ret","cycles":[["OF",4,"003C","C9"],["MR",3,"FFFE","09"],["MR",3,"FFFF","00"]]})");
+  EXPECT_EQ(lines[7], R"({"pc":"0009","asm":"hlt","cycles":[["OF",4,"0009","76"],["BI",1,"",""]]})");
+  // A file that cannot be written is refused before anything runs.
+  const auto refused = RunJson({.ProjectFile = dir.Path("trace.asm"), .Trace = dir.Path("missing/trace.jsonl")});
+  EXPECT_EQ(refused.Exit, 2);
+  EXPECT_NE(refused.Err.find("--trace: "), std::string::npos);
 }
 
 // A source that does not assemble: the window's message on stderr and in the result, stop "load",
