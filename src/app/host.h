@@ -115,7 +115,8 @@ namespace i8085 {
 // closing it would (Cancel, No). Headless hosts override only what they need.
 class QuietHost : public Host {
  public:
-  QuietHost() : Host(false) {}
+  // A host that shows the display, and still draws nothing, stands in for a window in benchmarks.
+  explicit QuietHost(bool showsDisplay = false) : Host(showsDisplay) {}
   void NotifyRegister(Reg) override {}
   void NotifyFlags() override {}
   void NotifyInterruptState() override {}

@@ -191,7 +191,6 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
     // The machine accepts a latched interrupt in place of the instruction: that step reports as a
     // whole step does.
     const StepResult step = emu.machine_.Step(clock);
-    const std::uint64_t views = notesViews ? StepHistory::ViewsKey(emu) : 0;
     ++run.Steps;
     const std::uint32_t line = lines ? (*lines)[state.PC] : 0;
     // An interrupt entry, an error stop or the call queue's message: the window is told everything
@@ -207,6 +206,7 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
       }
     }
     if (whole) [[unlikely]] {
+      const std::uint64_t views = notesViews ? StepHistory::ViewsKey(emu) : 0;
       emu.machine_.Count(clock);
       ShowState();
       if (step.Kind == StepResult::KindT::Instruction) emu.ClearListingSelection();
@@ -219,9 +219,14 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
     }
     emu.Listing.Selected = static_cast<int>(line - 1);
     if (emu.shows_) {
-      if (const ViewNote note = kViewNotes[step.Opcode]; note != ViewNote::None && step.Taken) ShowViewNote(static_cast<int>(note), step);
+      const ViewNote note = kViewNotes[step.Opcode];
+      const bool noted = note != ViewNote::None && step.Taken;
+      // Only these move the memory windows; where they were is noted for the history.
+      const bool mayMove = notesViews && (noted || emu.DataViewChanged() || kFollowedOpcode[cells[state.PC].Value]);
+      const std::uint64_t views = mayMove ? StepHistory::ViewsKey(emu) : 0;
+      if (noted) ShowViewNote(static_cast<int>(note), step);
       emu.FollowData();
-      if (notesViews) StepHistory::NoteViews(emu, views);
+      if (mayMove) StepHistory::NoteViews(emu, views);
     }
     if (hasGoal && goal.Reached(emu.CallQueueCount, state.PC)) {
       run.Ended = QuietSteps::End::Goal;

@@ -7,37 +7,41 @@ namespace i8085 {
 StepJournal::StepJournal(std::size_t maxSteps, std::size_t maxBytes)
     : maxSteps_(std::max<std::size_t>(maxSteps, 1)),
       maxBytes_(maxBytes),
-      records_(std::make_unique<Record[]>(maxSteps_)),
-      cells_(2 * maxSteps_) {}
+      records_(std::make_unique_for_overwrite<Record[]>(maxSteps_)),
+      cells_(std::make_unique_for_overwrite<SavedCell[]>(2 * maxSteps_)),
+      // Notes come a few a step at most, and a bound is kept at every step's end.
+      sides_(maxBytes / sizeof(Side) + 64),
+      pool_(maxBytes / sizeof(std::uint16_t) + 65536 + 64) {}
 
 ProcessorStateRecT StepJournal::Unpack(const Record& r) {
   ProcessorStateRecT s;
-  std::memcpy(static_cast<void*>(&s), r.Regs.data(), sizeof r.Regs);  // PC .. F, laid out first
+  std::memcpy(static_cast<void*>(&s), r.Regs.data(), sizeof r.Regs);
+  std::memcpy(static_cast<void*>(&s.ProgramLost), r.Lines.data(), sizeof r.Lines);
   s.ExpandFlags();
-  const unsigned bits = r.Bits;
-  s.ProgramLost = bits & 1;
-  s.IntEnabled = bits >> 1 & 1;
-  s.RST55Masked = bits >> 2 & 1;
-  s.RST65Masked = bits >> 3 & 1;
-  s.RST75Masked = bits >> 4 & 1;
-  s.SIDLine = bits >> 5 & 1;
-  s.SODLine = bits >> 6 & 1;
-  for (std::size_t i = 0; i < 9; ++i) s.IntRequest[i] = bits >> (7 + i) & 1;
-  s.IntRequest[9] = r.RequestsHigh & 1;
-  s.IntRequest[10] = r.RequestsHigh >> 1 & 1;
   return s;
 }
 
-void StepJournal::Add(const Note& note) {
-  if (count_ == 0) return;
-  sides_.push_back({last_, note, {}});
-  bytes_ += kSideBytes;
+void StepJournal::Start(const ProcessorStateRecT& state) {
+  if (!hasBase_) Pack(base_, state);
+  hasBase_ = true;
 }
 
+void StepJournal::AddSide(const Note& note, const std::uint16_t* cells, std::size_t count) {
+  // A note made while no step is recorded or in progress has no step to go with.
+  if (count_ == 0 && !inStep_) return;
+  sides_.PushBack({last_, pool_.End(), static_cast<std::uint32_t>(count), note});
+  for (std::size_t i = 0; i < count; ++i) pool_.PushBack(cells[i]);
+  sideBytes_ += kSideBytes + count * sizeof(std::uint16_t);
+}
+
+void StepJournal::RemoveSideBytes(const Side& side) {
+  sideBytes_ -= kSideBytes + side.CellCount * sizeof(std::uint16_t);
+}
+
+void StepJournal::Add(const Note& note) { AddSide(note, nullptr, 0); }
+
 void StepJournal::NoteMarksCleared(const std::vector<std::uint16_t>& cells) {
-  if (count_ == 0 || cells.empty()) return;
-  sides_.push_back({last_, Note{kMarksCleared, {}}, cells});
-  bytes_ += kSideBytes + cells.size() * sizeof(std::uint16_t);
+  if (!cells.empty()) AddSide(Note{kMarksCleared, {}}, cells.data(), cells.size());
 }
 
 void StepJournal::NoteClockZeroed(std::uint64_t tStates, std::uint64_t instructions) {
@@ -47,49 +51,50 @@ void StepJournal::NoteClockZeroed(std::uint64_t tStates, std::uint64_t instructi
 void StepJournal::Clear() {
   hasBase_ = false;
   head_ = cellHead_ = count_ = 0;
+  stepCells_ = 0;
+  inStep_ = false;
   dropped_ = 0;
-  bytes_ = 0;
-  sides_.clear();
-  sideFirst_ = 0;
+  sides_.Clear();
+  pool_.Clear();
+  sideBytes_ = 0;
 }
 
 void StepJournal::PopSide() {
-  // The front of the notes: dropped with its step.
-  bytes_ -= kSideBytes + sides_[sideFirst_].Cells.size() * sizeof(std::uint16_t);
-  sides_[sideFirst_] = {};
-  if (++sideFirst_ == sides_.size()) {
-    sides_.clear();
-    sideFirst_ = 0;
-  } else if (sideFirst_ >= 4096 && sideFirst_ * 2 >= sides_.size()) {
-    sides_.erase(sides_.begin(), sides_.begin() + static_cast<std::ptrdiff_t>(sideFirst_));
-    sideFirst_ = 0;
-  }
+  // The front of the notes: dropped with its step, its cells with it.
+  const Side& side = sides_[sides_.First()];
+  RemoveSideBytes(side);
+  for (std::uint32_t i = 0; i < side.CellCount; ++i) pool_.PopFront();
+  sides_.PopFront();
+}
+
+// The back of the notes, the last step's, taken with their cells.
+void StepJournal::TakeSide() {
+  const Side& side = sides_.Back();
+  RemoveSideBytes(side);
+  for (std::uint32_t i = 0; i < side.CellCount; ++i) pool_.PopBack();
+  sides_.PopBack();
 }
 
 void StepJournal::DropOldest() {
-  // Room for one more step: the oldest ones go, with their notes, until the step and its cells fit.
-  do {
-    if (count_ == 0) return;
-    const std::uint64_t oldestNumber = last_ - count_ + 1;
-    while (sideFirst_ < sides_.size() && sides_[sideFirst_].Step <= oldestNumber) PopSide();
-    base_ = records_[Oldest()];
+  // Room for one more step: the oldest ones go, with their notes, until it fits.
+  while (count_ != 0 && Full()) {
+    const std::size_t oldest = Oldest();
+    const std::uint64_t oldestNumber = last_ - count_;  // the step in progress is begun, not counted yet
+    while (!sides_.Empty() && sides_[sides_.First()].Step <= oldestNumber) PopSide();
+    base_ = records_[oldest];
     --count_;
-    bytes_ -= kStepBytes;
     ++dropped_;
-  } while (count_ == maxSteps_ || bytes_ + kStepBytes > maxBytes_);
+  }
 }
 
 std::vector<StepJournal::TakenNote> StepJournal::TakeNotes() {
   std::vector<TakenNote> notes;
-  while (sides_.size() > sideFirst_ && sides_.back().Step == last_ && count_ != 0) {
-    Side& side = sides_.back();
-    bytes_ -= kSideBytes + side.Cells.size() * sizeof(std::uint16_t);
-    notes.push_back({side.Item, std::move(side.Cells)});
-    sides_.pop_back();
-  }
-  if (sides_.size() == sideFirst_) {
-    sides_.clear();
-    sideFirst_ = 0;
+  while (count_ != 0 && !sides_.Empty() && sides_.Back().Step == last_) {
+    const Side& side = sides_.Back();
+    TakenNote taken{side.Item, {}};
+    for (std::uint32_t i = 0; i < side.CellCount; ++i) taken.Cells.push_back(pool_[side.CellsAt + i]);
+    notes.push_back(std::move(taken));
+    TakeSide();
   }
   return notes;
 }
@@ -99,11 +104,11 @@ StepJournal::TakenStep StepJournal::PeekStep() const {
   const Record& r = records_[Last()];
   taken.State = Unpack(Before());
   taken.TStates = r.TStates;
-  taken.Instruction = r.Instruction;
-  taken.CellCount = r.Cells;
+  taken.Instruction = (r.Info & 1) != 0;
+  taken.CellCount = static_cast<std::uint8_t>(r.Info >> 1);
   std::size_t at = cellHead_;
-  for (std::size_t i = 0; i < r.Cells; ++i) {
-    at = at == 0 ? cells_.size() - 1 : at - 1;
+  for (std::size_t i = 0; i < taken.CellCount; ++i) {
+    at = at == 0 ? 2 * maxSteps_ - 1 : at - 1;
     taken.Cells[i] = cells_[at];
   }
   return taken;
@@ -112,15 +117,11 @@ StepJournal::TakenStep StepJournal::PeekStep() const {
 StepJournal::TakenStep StepJournal::TakeStep() {
   TakenStep taken = PeekStep();
   // Notes not taken yet belong to this step: they go with it.
-  while (sides_.size() > sideFirst_ && sides_.back().Step == last_) {
-    bytes_ -= kSideBytes + sides_.back().Cells.size() * sizeof(std::uint16_t);
-    sides_.pop_back();
-  }
-  cellHead_ = (cellHead_ + cells_.size() - taken.CellCount) % cells_.size();
+  while (!sides_.Empty() && sides_.Back().Step == last_) TakeSide();
+  cellHead_ = (cellHead_ + 2 * maxSteps_ - taken.CellCount) % (2 * maxSteps_);
   head_ = Last();
   --count_;
   --last_;
-  bytes_ -= kStepBytes;
   return taken;
 }
 

@@ -9,6 +9,7 @@
 // the step before it, and a note belongs to the step begun last for the same reason.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -49,31 +50,31 @@ class StepJournal {
 
   explicit StepJournal(std::size_t maxSteps = kDefaultMaxSteps, std::size_t maxBytes = kDefaultMaxBytes);
 
-  // ---- what the machine records
+  // ---- what the machine records, kept to a few stores a step: a full-speed run makes every step here.
   void Begin(const ProcessorStateRecT& state) {
-    if (count_ == 0) [[unlikely]] {
-      if (!hasBase_) Pack(base_, state);
-      hasBase_ = true;
-    } else if (count_ == maxSteps_ || bytes_ + kStepBytes > maxBytes_) [[unlikely]] {
-      DropOldest();
-    }
-    records_[head_].Cells = 0;
-    ++count_;
+    if (count_ == 0) [[unlikely]] Start(state);
     ++last_;
-    bytes_ += kStepBytes;
+    inStep_ = true;
   }
   void SaveCell(std::uint16_t address, const ByteData& cell) {
     cells_[cellHead_] = {address, cell.Value, cell.Changed};
-    if (++cellHead_ == cells_.size()) cellHead_ = 0;
-    ++records_[head_].Cells;
+    cellHead_ = cellHead_ + 1 == 2 * maxSteps_ ? 0 : cellHead_ + 1;
+    ++stepCells_;
   }
   void End(const ProcessorStateRecT& state, const StepResult& step) {
+    if (Full()) [[unlikely]] DropOldest();
     Record& r = records_[head_];
     Pack(r, state);
     r.TStates = step.TStates;
-    r.Instruction = step.Kind == StepResult::KindT::Instruction;
-    if (++head_ == maxSteps_) head_ = 0;
+    r.Info = static_cast<std::uint8_t>((step.Kind == StepResult::KindT::Instruction) | stepCells_ << 1);
+    stepCells_ = 0;
+    inStep_ = false;
+    head_ = head_ + 1 == maxSteps_ ? 0 : head_ + 1;
+    ++count_;
   }
+  // What a step takes of the bounds' bytes: its record and room for two saved cells.
+  static constexpr std::size_t kStepBytes = 40;
+
   // A note of an upper layer, for the step begun last; dropped when no step is recorded.
   void Add(const Note& note);
   // The cells whose changed marks are about to be cleared.
@@ -89,7 +90,7 @@ class StepJournal {
   // Whether older steps were dropped to keep within the bounds since the last Clear.
   bool DroppedAny() const { return dropped_ != 0; }
   std::uint64_t Dropped() const { return dropped_; }
-  std::size_t Bytes() const { return bytes_; }
+  std::size_t Bytes() const { return count_ * kStepBytes + sideBytes_; }
   void Clear();
 
   // The undo of the last step, handed out in two parts and removed from the journal: first its notes,
@@ -126,63 +127,92 @@ class StepJournal {
   };
 
  private:
-  struct Record {  // 16 bytes
-    std::array<std::uint8_t, 12> Regs;  // PC SP A B C D E H L F, as the state lays them out
-    std::uint16_t Bits;                 // ProgramLost IE M5.5 M6.5 M7.5 SID SOD, then requests 0..8
+  // The state as it lies in ProcessorStateRecT, less the seven flag booleans (F holds them), copied
+  // in two blocks.
+  struct Record {  // 32 bytes
+    std::array<std::uint8_t, 12> Regs;   // PC SP A B C D E H L F
+    std::array<std::uint8_t, 18> Lines;  // ProgramLost IE the three masks, the requests, SID SOD
     std::uint8_t TStates;
-    std::uint8_t Instruction : 1;
-    std::uint8_t Cells : 2;
-    std::uint8_t RequestsHigh : 2;     // requests 9 and 10
-    std::uint8_t Spare : 3;
+    std::uint8_t Info;  // bit 0: an instruction (not an interrupt entry); bits 1-2: cells saved
   };
-  static_assert(sizeof(Record) == 16);
-  // The record copies PC .. F as one block and reads the request flags as bytes of 0 and 1.
+  static_assert(sizeof(Record) + 2 * sizeof(SavedCell) == kStepBytes);
   static_assert(offsetof(ProcessorStateRecT, PC) == 0 && offsetof(ProcessorStateRecT, F) == 11);
-  static_assert(sizeof(bool) == 1);
-  using Cell = SavedCell;
-  struct Side {
-    std::uint64_t Step;
-    Note Item;
-    std::vector<std::uint16_t> Cells;  // NoteMarksCleared's list
-  };
-  static constexpr std::size_t kStepBytes = sizeof(Record) + 2 * sizeof(Cell);
-  static constexpr std::size_t kSideBytes = sizeof(Side);
-
+  static_assert(offsetof(ProcessorStateRecT, ProgramLost) + 18 == offsetof(ProcessorStateRecT, SODLine) + 1);
   static void Pack(Record& r, const ProcessorStateRecT& s) {
     std::memcpy(r.Regs.data(), &s, sizeof r.Regs);
-    // The first eight request flags, which are 0 or 1 each, gathered by one multiplication.
-    std::uint64_t low;
-    std::memcpy(&low, &s.IntRequest[0], 8);
-    const auto requests = static_cast<unsigned>((low * 0x0102040810204080ull) >> 56);
-    r.Bits = static_cast<std::uint16_t>(s.ProgramLost | s.IntEnabled << 1 | s.RST55Masked << 2 | s.RST65Masked << 3 |
-                                        s.RST75Masked << 4 | s.SIDLine << 5 | s.SODLine << 6 |
-                                        (requests | s.IntRequest[8] << 8) << 7);
-    r.RequestsHigh = static_cast<std::uint8_t>(s.IntRequest[9] | s.IntRequest[10] << 1);
+    std::memcpy(r.Lines.data(), &s.ProgramLost, sizeof r.Lines);
   }
+  struct Side {
+    std::uint64_t Step;
+    std::uint64_t CellsAt;  // where its cells begin in the pool, counted from the pool's first use
+    std::uint32_t CellCount;
+    Note Item;
+  };
+  static constexpr std::size_t kSideBytes = sizeof(Side);
+
   static ProcessorStateRecT Unpack(const Record& r);
 
   // The state before the last step: after the one before it, or the history's start.
   const Record& Before() const { return count_ > 1 ? records_[Last() == 0 ? maxSteps_ - 1 : Last() - 1] : base_; }
   std::size_t Last() const { return head_ == 0 ? maxSteps_ - 1 : head_ - 1; }
+  void Start(const ProcessorStateRecT& state);
+  void AddSide(const Note& note, const std::uint16_t* cells, std::size_t count);
+  void RemoveSideBytes(const Side& side);
+  // Whether one more step would go beyond a bound.
+  bool Full() const { return count_ >= maxSteps_ || (count_ + 1) * kStepBytes + sideBytes_ > maxBytes_; }
   std::size_t Oldest() const { return head_ >= count_ ? head_ - count_ : head_ + maxSteps_ - count_; }
   void DropOldest();
   void PopSide();
+  void TakeSide();
 
   std::size_t maxSteps_;
   std::size_t maxBytes_;
   std::unique_ptr<Record[]> records_;
+  std::unique_ptr<SavedCell[]> cells_;  // a ring of twice maxSteps_ entries: a step stores into two cells at most
   Record base_{};        // the state the oldest recorded step started from
   bool hasBase_ = false;
-  std::vector<Cell> cells_;  // a ring of twice maxSteps_ entries: a step stores into two cells at most
   std::size_t head_ = 0;       // where the next step's record goes
   std::size_t cellHead_ = 0;   // where the next saved cell goes
+  std::uint8_t stepCells_ = 0;  // cells saved by the step in progress
+  bool inStep_ = false;         // between Begin and End
   std::size_t count_ = 0;
   std::uint64_t last_ = 0;     // the number of the step begun last
   std::uint64_t dropped_ = 0;
-  std::size_t bytes_ = 0;
-  // Notes in step order; sides_[sideFirst_..] are live (the dead front is compacted now and then).
-  std::vector<Side> sides_;
-  std::size_t sideFirst_ = 0;
+  std::size_t sideBytes_ = 0;
+  // A ring that grows into its capacity as it is used (so memory never used is never touched), with
+  // its items numbered from the first ever pushed.
+  template <typename T>
+  class Ring {
+   public:
+    // A power of two, so that finding a slot costs no division.
+    explicit Ring(std::size_t capacity) : mask_(std::bit_ceil(capacity) - 1) { items_.reserve(mask_ + 1); }
+    std::uint64_t First() const { return first_; }
+    std::uint64_t End() const { return end_; }
+    bool Empty() const { return first_ == end_; }
+    T& operator[](std::uint64_t number) { return items_[number & mask_]; }
+    const T& operator[](std::uint64_t number) const { return items_[number & mask_]; }
+    T& Back() { return (*this)[end_ - 1]; }
+    void PushBack(const T& item) {
+      const std::size_t slot = end_ & mask_;
+      if (slot == items_.size()) {
+        items_.push_back(item);
+      } else {
+        items_[slot] = item;
+      }
+      if (++end_ - first_ > mask_ + 1) ++first_;  // full: the oldest goes (never, within the bounds)
+    }
+    void PopBack() { --end_; }
+    void PopFront() { ++first_; }
+    void Clear() { first_ = end_ = 0; }
+
+   private:
+    std::vector<T> items_;
+    std::size_t mask_;
+    std::uint64_t first_ = 0, end_ = 0;
+  };
+  // The notes in step order, and the cells of the kMarksCleared ones one after another.
+  Ring<Side> sides_;
+  Ring<std::uint16_t> pool_;
 };
 
 }  // namespace i8085

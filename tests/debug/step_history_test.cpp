@@ -19,7 +19,7 @@ class StepHistoryTest : public DebuggerTest {
 
 TEST_F(StepHistoryTest, KeepsTheLastStepsWithinItsBoundsAndSaysWhenOlderOnesWereDropped) {
   PlaceCode(0x0000, {0x3C, 0xC3, 0x00, 0x00});  // inr a; jmp 0000h
-  for (const auto& [maxSteps, maxBytes] : {std::pair<std::size_t, std::size_t>{5, 1 << 20}, {1000, 5 * 24}}) {
+  for (const auto& [maxSteps, maxBytes] : {std::pair<std::size_t, std::size_t>{5, 1 << 20}, {1000, 5 * StepJournal::kStepBytes}}) {
     SCOPED_TRACE(maxSteps);
     emu.ResetButtonClick();
     StepHistory history(emu, maxSteps, maxBytes);
