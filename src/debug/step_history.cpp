@@ -56,13 +56,13 @@ void StepHistory::NoteCallQueue(Emulator& emu) {
   if (journal == nullptr) return;
   CallQueueNote note{{}, emu.CallQueueCount, emu.CallQueueOverflowShown};
   if (emu.CallQueueCount < CallQueueCapacity) note.Slot = emu.CallQueue[emu.CallQueueCount];
-  journal->Add(StepJournal::Note::Of(kCallQueueNote, note));
+  journal->Add(kCallQueueNote, note);
 }
 
 void StepHistory::NotePortAppend(Emulator& emu, std::uint8_t port) {
   StepJournal* journal = emu.GetMachine().Journal();
   if (journal == nullptr) return;
-  journal->Add(StepJournal::Note::Of(kPortLogNote, PortLogNote{emu.PortLog.NextOverwritten(port), port}));
+  journal->Add(kPortLogNote, PortLogNote{emu.PortLog.NextOverwritten(port), port});
 }
 
 std::uint64_t StepHistory::ViewsKey(const Emulator& emu) {
@@ -73,7 +73,7 @@ std::uint64_t StepHistory::ViewsKey(const Emulator& emu) {
 void StepHistory::NoteViews(Emulator& emu, std::uint64_t before) {
   StepJournal* journal = emu.GetMachine().Journal();
   if (journal == nullptr || ViewsKey(emu) == before) return;
-  journal->Add(StepJournal::Note::Of(kViewsNote, before));
+  journal->Add(kViewsNote, before);
 }
 
 bool StepHistory::CanStepBack() const {

@@ -58,17 +58,20 @@ class Machine {
   StepResult Step() { return Step(clock_); }
   // A step counted on a clock of the caller's, which adds it with Count when its steps are done: a
   // local clock stays in registers, where the machine's is stored back at every step.
+  // Each way returns the processor's record as it was made: copying it would read back, whole, the
+  // bytes the step has just stored one by one, which stalls.
   StepResult Step(Clock& clock) {
-    StepResult step;
     if (journal_ == nullptr) {
       Bus bus{*this, Memory.data()};
-      step = Processor.Step(bus);
-    } else {
-      journal_->Begin(Processor.State);
-      JournalingBus bus{*this, Memory.data()};
-      step = Processor.Step(bus);
-      journal_->End(Processor.State, step);
+      const StepResult step = Processor.Step(bus);
+      clock.TStates += step.TStates;
+      clock.Instructions += step.Kind == StepResult::KindT::Instruction;
+      return step;
     }
+    journal_->Begin(Processor.State);
+    JournalingBus bus{*this, Memory.data()};
+    const StepResult step = Processor.Step(bus);
+    journal_->End(Processor.State, step);
     clock.TStates += step.TStates;
     clock.Instructions += step.Kind == StepResult::KindT::Instruction;
     return step;

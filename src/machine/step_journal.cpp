@@ -26,26 +26,26 @@ void StepJournal::Start(const ProcessorStateRecT& state) {
   hasBase_ = true;
 }
 
-void StepJournal::AddSide(const Note& note, const std::uint16_t* cells, std::size_t count) {
-  // A note made while no step is recorded or in progress has no step to go with.
-  if (count_ == 0 && !inStep_) return;
-  sides_.PushBack({last_, pool_.End(), static_cast<std::uint32_t>(count), note});
-  for (std::size_t i = 0; i < count; ++i) pool_.PushBack(cells[i]);
-  sideBytes_ += kSideBytes + count * sizeof(std::uint16_t);
-}
-
 void StepJournal::RemoveSideBytes(const Side& side) {
-  sideBytes_ -= kSideBytes + side.CellCount * sizeof(std::uint16_t);
+  sideBytes_ -= kSideBytes + PooledCount(side) * sizeof(std::uint16_t);
 }
-
-void StepJournal::Add(const Note& note) { AddSide(note, nullptr, 0); }
 
 void StepJournal::NoteMarksCleared(const std::vector<std::uint16_t>& cells) {
-  if (!cells.empty()) AddSide(Note{kMarksCleared, {}}, cells.data(), cells.size());
+  if (cells.empty() || (count_ == 0 && !inStep_)) return;
+  if (cells.size() <= 7) {
+    InlineCells shown{};
+    std::copy(cells.begin(), cells.end(), shown.Cells.begin());
+    shown.Count = static_cast<std::uint16_t>(cells.size());
+    Add(kMarksCleared, shown);
+    return;
+  }
+  Add(kMarksClearedPooled, PooledCells{pool_.End(), cells.size()});
+  sideBytes_ += cells.size() * sizeof(std::uint16_t);
+  for (std::uint16_t cell : cells) pool_.PushBack(cell);
 }
 
 void StepJournal::NoteClockZeroed(std::uint64_t tStates, std::uint64_t instructions) {
-  Add(Note::Of(kClockZeroed, ClockNote{tStates, instructions}));
+  Add(kClockZeroed, ClockNote{tStates, instructions});
 }
 
 void StepJournal::Clear() {
@@ -63,7 +63,7 @@ void StepJournal::PopSide() {
   // The front of the notes: dropped with its step, its cells with it.
   const Side& side = sides_[sides_.First()];
   RemoveSideBytes(side);
-  for (std::uint32_t i = 0; i < side.CellCount; ++i) pool_.PopFront();
+  for (std::size_t i = PooledCount(side); i != 0; --i) pool_.PopFront();
   sides_.PopFront();
 }
 
@@ -71,7 +71,7 @@ void StepJournal::PopSide() {
 void StepJournal::TakeSide() {
   const Side& side = sides_.Back();
   RemoveSideBytes(side);
-  for (std::uint32_t i = 0; i < side.CellCount; ++i) pool_.PopBack();
+  for (std::size_t i = PooledCount(side); i != 0; --i) pool_.PopBack();
   sides_.PopBack();
 }
 
@@ -92,7 +92,14 @@ std::vector<StepJournal::TakenNote> StepJournal::TakeNotes() {
   while (count_ != 0 && !sides_.Empty() && sides_.Back().Step == last_) {
     const Side& side = sides_.Back();
     TakenNote taken{side.Item, {}};
-    for (std::uint32_t i = 0; i < side.CellCount; ++i) taken.Cells.push_back(pool_[side.CellsAt + i]);
+    if (side.Item.Kind == kMarksCleared) {
+      const auto shown = side.Item.As<InlineCells>();
+      taken.Cells.assign(shown.Cells.begin(), shown.Cells.begin() + shown.Count);
+    } else if (side.Item.Kind == kMarksClearedPooled) {
+      const auto pooled = side.Item.As<PooledCells>();
+      for (std::uint64_t i = 0; i < pooled.Count; ++i) taken.Cells.push_back(pool_[pooled.At + i]);
+      taken.Item.Kind = kMarksCleared;
+    }
     notes.push_back(std::move(taken));
     TakeSide();
   }

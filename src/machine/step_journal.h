@@ -8,6 +8,7 @@
 // started from): a change made between two steps (a request raised, the SID line set) is undone with
 // the step before it, and a note belongs to the step begun last for the same reason.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -19,6 +20,7 @@
 
 #include "core/machine_state.h"
 #include "core/step_result.h"
+#include "platform/prepare_write.h"
 
 namespace i8085 {
 
@@ -57,12 +59,14 @@ class StepJournal {
     inStep_ = true;
   }
   void SaveCell(std::uint16_t address, const ByteData& cell) {
+    if (cellHead_ == cellsMapped_) [[unlikely]] MapAhead(cells_.get(), cellsMapped_, 2 * maxSteps_);
     cells_[cellHead_] = {address, cell.Value, cell.Changed};
     cellHead_ = cellHead_ + 1 == 2 * maxSteps_ ? 0 : cellHead_ + 1;
     ++stepCells_;
   }
   void End(const ProcessorStateRecT& state, const StepResult& step) {
     if (Full()) [[unlikely]] DropOldest();
+    if (head_ == recordsMapped_) [[unlikely]] MapAhead(records_.get(), recordsMapped_, maxSteps_);
     Record& r = records_[head_];
     Pack(r, state);
     r.TStates = step.TStates;
@@ -75,8 +79,18 @@ class StepJournal {
   // What a step takes of the bounds' bytes: its record and room for two saved cells.
   static constexpr std::size_t kStepBytes = 40;
 
-  // A note of an upper layer, for the step begun last; dropped when no step is recorded.
-  void Add(const Note& note);
+  // A note of an upper layer, for the step begun last; dropped when no step is recorded. Written in
+  // place: the notes of a full-speed run that the window follows come every other step.
+  template <typename T>
+  void Add(std::uint8_t kind, const T& value) {
+    static_assert(sizeof(T) <= sizeof(Note::Data) && std::is_trivially_copyable_v<T>);
+    if (count_ == 0 && !inStep_) return;
+    Side& side = sides_.Emplace();
+    side.Step = last_;
+    side.Item.Kind = kind;
+    std::memcpy(side.Item.Data.data(), &value, sizeof(T));
+    sideBytes_ += kSideBytes;
+  }
   // The cells whose changed marks are about to be cleared.
   void NoteMarksCleared(const std::vector<std::uint16_t>& cells);
   // The clock as it was before it was zeroed.
@@ -142,12 +156,23 @@ class StepJournal {
     std::memcpy(r.Regs.data(), &s, sizeof r.Regs);
     std::memcpy(r.Lines.data(), &s.ProgramLost, sizeof r.Lines);
   }
-  struct Side {
+  struct Side {  // 32 bytes
     std::uint64_t Step;
-    std::uint64_t CellsAt;  // where its cells begin in the pool, counted from the pool's first use
-    std::uint32_t CellCount;
     Note Item;
   };
+  // The cells of a kMarksCleared note: up to seven in the note itself, more in the pool.
+  static constexpr std::uint8_t kMarksClearedPooled = kFirstMachineKind + 2;
+  struct InlineCells {
+    std::array<std::uint16_t, 7> Cells;
+    std::uint16_t Count;
+  };
+  struct PooledCells {
+    std::uint64_t At;  // counted from the pool's first use
+    std::uint64_t Count;
+  };
+  static std::size_t PooledCount(const Side& side) {
+    return side.Item.Kind == kMarksClearedPooled ? side.Item.As<PooledCells>().Count : 0;
+  }
   static constexpr std::size_t kSideBytes = sizeof(Side);
 
   static ProcessorStateRecT Unpack(const Record& r);
@@ -156,7 +181,7 @@ class StepJournal {
   const Record& Before() const { return count_ > 1 ? records_[Last() == 0 ? maxSteps_ - 1 : Last() - 1] : base_; }
   std::size_t Last() const { return head_ == 0 ? maxSteps_ - 1 : head_ - 1; }
   void Start(const ProcessorStateRecT& state);
-  void AddSide(const Note& note, const std::uint16_t* cells, std::size_t count);
+
   void RemoveSideBytes(const Side& side);
   // Whether one more step would go beyond a bound.
   bool Full() const { return count_ >= maxSteps_ || (count_ + 1) * kStepBytes + sideBytes_ > maxBytes_; }
@@ -171,6 +196,7 @@ class StepJournal {
   std::unique_ptr<SavedCell[]> cells_;  // a ring of twice maxSteps_ entries: a step stores into two cells at most
   Record base_{};        // the state the oldest recorded step started from
   bool hasBase_ = false;
+  std::size_t recordsMapped_ = 0, cellsMapped_ = 0;  // how much of each ring MapAhead has mapped
   std::size_t head_ = 0;       // where the next step's record goes
   std::size_t cellHead_ = 0;   // where the next saved cell goes
   std::uint8_t stepCells_ = 0;  // cells saved by the step in progress
@@ -179,6 +205,15 @@ class StepJournal {
   std::uint64_t last_ = 0;     // the number of the step begun last
   std::uint64_t dropped_ = 0;
   std::size_t sideBytes_ = 0;
+  // The memory a ring is about to use is mapped a megabyte at a time, ahead of its first writes: on a
+  // virtual machine a page fault per 4 KiB would cost a full-speed run more than recording does.
+  static constexpr std::size_t kMapBytes = std::size_t{1} << 20;
+  template <typename T>
+  static void MapAhead(T* items, std::size_t& mapped, std::size_t capacity) {
+    const std::size_t count = std::min(kMapBytes / sizeof(T), capacity - mapped);
+    PrepareToWrite(items + mapped, count * sizeof(T));
+    mapped += count;
+  }
   // A ring that grows into its capacity as it is used (so memory never used is never touched), with
   // its items numbered from the first ever pushed.
   template <typename T>
@@ -192,15 +227,17 @@ class StepJournal {
     T& operator[](std::uint64_t number) { return items_[number & mask_]; }
     const T& operator[](std::uint64_t number) const { return items_[number & mask_]; }
     T& Back() { return (*this)[end_ - 1]; }
-    void PushBack(const T& item) {
+    // The slot of a new last item, to be written.
+    T& Emplace() {
       const std::size_t slot = end_ & mask_;
-      if (slot == items_.size()) {
-        items_.push_back(item);
-      } else {
-        items_[slot] = item;
+      if (slot == items_.size()) [[unlikely]] {
+        if (slot == mapped_) MapAhead(items_.data(), mapped_, mask_ + 1);
+        items_.emplace_back();
       }
       if (++end_ - first_ > mask_ + 1) ++first_;  // full: the oldest goes (never, within the bounds)
+      return items_[slot];
     }
+    void PushBack(const T& item) { Emplace() = item; }
     void PopBack() { --end_; }
     void PopFront() { ++first_; }
     void Clear() { first_ = end_ = 0; }
@@ -208,6 +245,7 @@ class StepJournal {
    private:
     std::vector<T> items_;
     std::size_t mask_;
+    std::size_t mapped_ = 0;
     std::uint64_t first_ = 0, end_ = 0;
   };
   // The notes in step order, and the cells of the kMarksCleared ones one after another.
