@@ -1,5 +1,5 @@
 #pragma once
-// What undoes the machine's last steps: for each step the processor state after it (16 bytes), the
+// What undoes the machine's last steps: for each step the processor state after it (32 bytes), the
 // cells it stored into as they were, and whatever else changed with it (the clock zeroed, changed
 // marks cleared, and the notes of the layers above: the call list, the port log, the memory windows).
 // Bounded by both a number of steps and a number of bytes; the oldest steps go first.
@@ -33,14 +33,6 @@ class StepJournal {
   struct Note {
     std::uint8_t Kind = 0;
     std::array<std::byte, 16> Data{};
-    template <typename T>
-    static Note Of(std::uint8_t kind, const T& value) {
-      static_assert(sizeof(T) <= 16 && std::is_trivially_copyable_v<T>);
-      Note note;
-      note.Kind = kind;
-      std::memcpy(note.Data.data(), &value, sizeof(T));
-      return note;
-    }
     template <typename T>
     T As() const {
       T value;
