@@ -22,21 +22,7 @@ struct PortLogNote {
   std::uint8_t Port;
 };
 
-// The memory windows' places packed: first shown address of each, the data window's followed
-// address, whether each is filled and its highlighted line plus one (0: none).
-struct Views {
-  std::uint16_t DataFirst, DataAddress, StackFirst;
-  bool DataFilled, StackFilled;
-  int DataSelected, StackSelected;
-};
-
-std::uint64_t Pack(const Views& v) {
-  return std::uint64_t{v.DataFirst} | std::uint64_t{v.DataAddress} << 16 | std::uint64_t{v.StackFirst} << 32 |
-         std::uint64_t{v.DataFilled} << 48 | std::uint64_t{v.StackFilled} << 49 |
-         std::uint64_t((v.DataSelected + 1) & 0x3F) << 50 | std::uint64_t((v.StackSelected + 1) & 0x3F) << 56;
-}
-
-Views Unpack(std::uint64_t key) {
+StepHistory::Views Unpack(std::uint64_t key) {
   return {static_cast<std::uint16_t>(key), static_cast<std::uint16_t>(key >> 16), static_cast<std::uint16_t>(key >> 32),
           (key >> 48 & 1) != 0, (key >> 49 & 1) != 0, static_cast<int>(key >> 50 & 0x3F) - 1,
           static_cast<int>(key >> 56 & 0x3F) - 1};
@@ -65,15 +51,8 @@ void StepHistory::NotePortAppend(Emulator& emu, std::uint8_t port) {
   journal->Add(kPortLogNote, PortLogNote{emu.PortLog.NextOverwritten(port), port});
 }
 
-std::uint64_t StepHistory::ViewsKey(const Emulator& emu) {
-  return Pack({emu.DataViewFirst, emu.DataViewAddress, emu.StackViewFirst, emu.DataViewFilled, emu.StackViewFilled,
-               emu.DataView.Selected, emu.StackView.Selected});
-}
-
-void StepHistory::NoteViews(Emulator& emu, std::uint64_t before) {
-  StepJournal* journal = emu.GetMachine().Journal();
-  if (journal == nullptr || ViewsKey(emu) == before) return;
-  journal->Add(kViewsNote, before);
+void StepHistory::AddViewsNote(Emulator& emu, std::uint64_t before) {
+  if (StepJournal* journal = emu.GetMachine().Journal()) journal->Add(kViewsNote, before);
 }
 
 bool StepHistory::CanStepBack() const {
@@ -96,7 +75,7 @@ std::string StepHistory::StepBackCommand() {
 bool StepHistory::StepBack() {
   if (journal_.Empty()) return false;
   Machine& machine = emu_.GetMachine();
-  std::optional<Views> views;
+  std::optional<StepHistory::Views> views;
   for (const StepJournal::TakenNote& note : journal_.TakeNotes()) {
     if (machine.UndoNote(note)) continue;
     switch (note.Item.Kind) {

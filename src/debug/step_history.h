@@ -41,11 +41,30 @@ class StepHistory {
   // history records).
   static void NoteCallQueue(Emulator& emu);
   static void NotePortAppend(Emulator& emu, std::uint8_t port);
+  // The memory windows' places packed: the first address each shows, the data window's followed
+  // address, whether each is filled and its highlighted line plus one (0: none). Inline: a
+  // full-speed run the window follows takes it at every other step.
+  struct Views {
+    std::uint16_t DataFirst, DataAddress, StackFirst;
+    bool DataFilled, StackFilled;
+    int DataSelected, StackSelected;
+  };
+  static std::uint64_t Pack(const Views& v) {
+    return std::uint64_t{v.DataFirst} | std::uint64_t{v.DataAddress} << 16 | std::uint64_t{v.StackFirst} << 32 |
+           std::uint64_t{v.DataFilled} << 48 | std::uint64_t{v.StackFilled} << 49 |
+           std::uint64_t((v.DataSelected + 1) & 0x3F) << 50 | std::uint64_t((v.StackSelected + 1) & 0x3F) << 56;
+  }
+  static std::uint64_t ViewsKey(const Emulator& emu) {
+    return Pack({emu.DataViewFirst, emu.DataViewAddress, emu.StackViewFirst, emu.DataViewFilled, emu.StackViewFilled,
+                 emu.DataView.Selected, emu.StackView.Selected});
+  }
   // Notes the memory windows' places if the step moved them since `before` (ViewsKey).
-  static std::uint64_t ViewsKey(const Emulator& emu);
-  static void NoteViews(Emulator& emu, std::uint64_t before);
+  static void NoteViews(Emulator& emu, std::uint64_t before) {
+    if (ViewsKey(emu) != before) AddViewsNote(emu, before);
+  }
 
  private:
+  static void AddViewsNote(Emulator& emu, std::uint64_t before);
   void ShowState();
 
   Emulator& emu_;
