@@ -117,7 +117,6 @@ class Emulator {
 
   // ---------------------------------------------------------------- machine (app/step.cpp)
   Machine& GetMachine() { return machine_; }
-  const Machine& GetMachine() const { return machine_; }
   void ResetMachine();
   // A click on a request button: latches the source's request (TRAP .. RST7_5).
   void RaiseRequest(InterruptSource source);

@@ -389,7 +389,7 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     const SliceResult ran = run.RunSlice(slice);
     steps += ran.Steps;
     if (trace.is_open() && history->Journal().LastNumber() != journaled) {
-      if (const auto cycles = LastStepCycles(emu)) trace << TraceLine(cycles->Address, cycles->Name, cycles->Cycles) << '\n';
+      if (const auto cycles = LastStepCycles(emu.GetMachine(), emu.Texts)) trace << TraceLine(cycles->Address, cycles->Name, cycles->Cycles) << '\n';
     }
     if (IsErrorStop(ran.Reason)) {
       message = host.FirstErrorStop.value_or("");

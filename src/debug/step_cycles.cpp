@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "debug/listing_line_commands.h"
 
 namespace i8085 {
 
@@ -23,20 +22,21 @@ std::optional<std::uint8_t> ReadAsBefore(const MemoryImage& memory, std::uint16_
 }
 
 // The listing's text of the instruction without its comment (the operand's decimal value).
-std::string InstructionName(const Emulator& emu, std::uint16_t address) {
-  std::string text = emu.AsmText(address);
+std::string InstructionName(const Machine& machine, const CellTexts& texts, std::uint16_t address) {
+  std::string text = texts.AsmText(address);
   text.erase(std::min(text.find(';'), text.size()));
   text.erase(text.find_last_not_of(' ') + 1);
-  if (text.empty()) text = std::string(OpcodeTable[emu.Memory[address].Value].TextView());
+  if (text.empty()) text = std::string(OpcodeTable[machine.Memory[address].Value].TextView());
   return text;
 }
 
-NamedCycles Named(const Emulator& emu, const Cpu& cpu, const MemoryPeek& peek, std::optional<std::uint8_t> inData) {
+NamedCycles Named(const Machine& machine, const CellTexts& texts, const Cpu& cpu, const MemoryPeek& peek,
+                  std::optional<std::uint8_t> inData) {
   NamedCycles named{ProbeCycles(cpu, peek, inData), cpu.State.PC, {}};
   if (const InterruptEntryPoint* entry = cpu.PendingInterrupt()) {
     named.Name = InterruptName(entry->Source);
   } else {
-    named.Name = InstructionName(emu, cpu.State.PC);
+    named.Name = InstructionName(machine, texts, cpu.State.PC);
   }
   return named;
 }
@@ -54,8 +54,7 @@ std::string InterruptName(InterruptSource source) {
   }
 }
 
-std::optional<NamedCycles> LastStepCycles(const Emulator& emu) {
-  const Machine& machine = emu.GetMachine();
+std::optional<NamedCycles> LastStepCycles(const Machine& machine, const CellTexts& texts) {
   const StepJournal* journal = machine.Journal();
   if (journal == nullptr || journal->Empty()) return std::nullopt;
   const StepJournal::TakenStep step = journal->PeekStep();
@@ -75,18 +74,17 @@ std::optional<NamedCycles> LastStepCycles(const Emulator& emu) {
   // An IN left the byte it read in A.
   std::optional<std::uint8_t> inData;
   if (!cpu.InterruptPending() && ReadAsBefore(memory, cpu.State.PC, &step) == kIn) inData = machine.Processor.State.A;
-  return Named(emu, cpu, peek, inData);
+  return Named(machine, texts, cpu, peek, inData);
 }
 
-std::optional<NamedCycles> ListingLineCycles(const Emulator& emu, int line) {
-  const auto address = ListingLineAddress(emu, line);
-  if (!address || emu.Memory[*address].Kind != CellInstruction) return std::nullopt;
-  Cpu cpu = emu.GetMachine().Processor;
-  cpu.State.PC = *address;
+std::optional<NamedCycles> InstructionCycles(const Machine& machine, const CellTexts& texts, std::uint16_t address) {
+  if (machine.Memory[address].Kind != CellInstruction) return std::nullopt;
+  Cpu cpu = machine.Processor;
+  cpu.State.PC = address;
   cpu.State.IntRequest.fill(false);  // the instruction itself, not an interrupt accepted in its place
-  const MemoryImage& memory = emu.Memory;
+  const MemoryImage& memory = machine.Memory;
   const MemoryPeek peek = [&memory](std::uint16_t a) { return ReadAsBefore(memory, a, nullptr); };
-  return Named(emu, cpu, peek, std::nullopt);
+  return Named(machine, texts, cpu, peek, std::nullopt);
 }
 
 }  // namespace i8085

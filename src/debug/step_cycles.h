@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "app/emulator.h"
 #include "core/bus_cycles.h"
+#include "loader/cell_texts.h"
+#include "machine/machine.h"
 
 namespace i8085 {
 
@@ -19,9 +20,9 @@ struct NamedCycles {
 };
 
 // Nothing when no step is journaled (no history records, or nothing since a load, reset or edit).
-std::optional<NamedCycles> LastStepCycles(const Emulator& emu);
-// Nothing for a line without an instruction.
-std::optional<NamedCycles> ListingLineCycles(const Emulator& emu, int line);
+std::optional<NamedCycles> LastStepCycles(const Machine& machine, const CellTexts& texts);
+// The instruction at the address; nothing where no instruction starts.
+std::optional<NamedCycles> InstructionCycles(const Machine& machine, const CellTexts& texts, std::uint16_t address);
 
 // "TRAP", "RST 5" (an INTR entry), "RST 7.5".
 std::string InterruptName(InterruptSource source);

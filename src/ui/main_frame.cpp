@@ -268,8 +268,15 @@ void MainFrame::BuildTimingDock() {
     if (!named) return std::nullopt;
     return StepCycles{named->Cycles, QString::fromStdString(HexWordText(named->Address) + "  " + named->Name)};
   };
-  cycleSource_.LastStep = [this, shown] { return shown(LastStepCycles(panel_->Emu())); };
-  cycleSource_.ListingLine = [this, shown](int line) { return shown(ListingLineCycles(panel_->Emu(), line)); };
+  cycleSource_.LastStep = [this, shown] {
+    Emulator& emu = panel_->Emu();
+    return shown(LastStepCycles(emu.GetMachine(), emu.Texts));
+  };
+  cycleSource_.ListingLine = [this, shown](int line) -> std::optional<StepCycles> {
+    Emulator& emu = panel_->Emu();
+    const auto address = ListingLineAddress(emu, line);
+    return address ? shown(InstructionCycles(emu.GetMachine(), emu.Texts, *address)) : std::nullopt;
+  };
   connect(timingDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
     if (!visible) return;
     PlaceTimingDock();

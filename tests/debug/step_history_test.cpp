@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "debug/debugger_fixture.h"
-#include "debug/listing_line_commands.h"
 #include "debug/memory_edit.h"
 #include "debug/step_cycles.h"
 #include "debug/step_history.h"
@@ -72,9 +71,9 @@ TEST_F(StepHistoryTest, TheLastStepsCyclesShowTheBusAsItWasAndAListingLineAsItWo
   emu.State.H = 0xAB;
   emu.State.L = 0xCD;
   StepHistory history(emu);
-  EXPECT_FALSE(LastStepCycles(emu).has_value());
+  EXPECT_FALSE(LastStepCycles(emu.GetMachine(), emu.Texts).has_value());
   Steps(2);
-  const auto xthl = LastStepCycles(emu);
+  const auto xthl = LastStepCycles(emu.GetMachine(), emu.Texts);
   ASSERT_TRUE(xthl.has_value());
   EXPECT_EQ(xthl->Address, 0x0003);
   EXPECT_EQ(xthl->Name, "xthl");
@@ -87,7 +86,7 @@ TEST_F(StepHistoryTest, TheLastStepsCyclesShowTheBusAsItWasAndAListingLineAsItWo
   EXPECT_EQ(std::vector<BusCycle>(xthl->Cycles.begin(), xthl->Cycles.end()), expected);
   // The next line's STA, with the A it would store.
   emu.State.A = 0x3C;
-  const auto sta = ListingLineCycles(emu, *ListingLineOf(emu, 0x0004));
+  const auto sta = InstructionCycles(emu.GetMachine(), emu.Texts, 0x0004);
   ASSERT_TRUE(sta.has_value());
   EXPECT_EQ(sta->Cycles.Count, 4);
   EXPECT_EQ(sta->Cycles.Items[3], (BusCycle{BusCycleKind::MemoryWrite, 3, 0x2050, 0x3C, true, true}));

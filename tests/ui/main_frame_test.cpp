@@ -22,19 +22,14 @@
 #include "modal_helpers.h"
 #include "text/number_text.h"
 #include "ui/main_frame.h"
+#include "window_fixture.h"
 
 namespace i8085::ui {
 namespace {
 
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public WindowTest {
  protected:
-  MainFrameTest() {
-    frame.SetSecondaryForms(&view, &elementType, &interruptConfig);
-    emu.SetRandomSeed(1);
-    frame.show();
-    frame.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
-  }
+  MainFrameTest() { emu.SetRandomSeed(1); }
   // The application's font and style are shared with every later test.
   ~MainFrameTest() override {
     if (frame.Zoom() != 100) frame.SetZoom(100);
@@ -98,14 +93,6 @@ class MainFrameTest : public ::testing::Test {
     return 0;
   }
 
-  QTemporaryDir temp;
-  UserSettings settings{temp.filePath("settings.ini")};
-  MainFrame frame{settings};
-  TI8085EmulForm& panel = frame.Panel();
-  Emulator& emu = panel.Emu();
-  TI8085ViewForm view{&panel};
-  TElementTypeSelectForm elementType{&panel};
-  TI8085InterruptConfigForm interruptConfig{&panel};
 };
 
 TEST_F(MainFrameTest, TheMenusHoldTheirItemsWithTheirKeys) {

@@ -1,48 +1,20 @@
 // Krok wstecz in the window, and the timing dock drawing the machine's own steps.
 #include <gtest/gtest.h>
 
-#include <QListView>
 #include <QStatusBar>
-#include <QTemporaryDir>
-#include <QTest>
-#include <fstream>
 
-#include "asm/assembler.h"
-#include "ui/main_frame.h"
 #include "ui/timing_diagram.h"
 #include "ui/timing_window.h"
+#include "window_fixture.h"
 
 namespace i8085::ui {
 namespace {
 
-class StepBackWindowTest : public ::testing::Test {
+class StepBackWindowTest : public WindowTest {
  protected:
-  StepBackWindowTest() {
-    frame.SetSecondaryForms(&view, &elementType, &interruptConfig);
-    frame.show();
-    frame.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
-    const AssemblyResult program = Assemble("mvi a,32h\nsta 8050h\nin 10h\nhlt\n", "p.asm");
-    EXPECT_TRUE(program.Ok());
-    const std::string dir = temp.path().toStdString();
-    std::ofstream(dir + "/p.hex") << IntelHex(program.Bytes);
-    std::ofstream(dir + "/p.MEM") << "HEX:p.hex\r\nROM:0000:7FFF\r\nRAM:8000:FFFF\r\nIN:10:10\r\nEND\r\n";
-    emu.ApplicationPropertiesDropFiles({dir + "/p.MEM"});
-    QTest::keyClick(&frame, Qt::Key_L, Qt::ControlModifier);
-    EXPECT_EQ(emu.UiState, UiStopped);
-    QCoreApplication::processEvents();
-  }
+  StepBackWindowTest() { LoadSource("mvi a,32h\nsta 8050h\nin 10h\nhlt\n", "ROM:0000:7FFF\r\nRAM:8000:FFFF\r\nIN:10:10\r\n"); }
   QString Drawn() { return frame.Timing().Diagram()->Caption(); }
   QString Status() { return frame.statusBar()->currentMessage(); }
-
-  QTemporaryDir temp;
-  UserSettings settings{temp.filePath("settings.ini")};
-  MainFrame frame{settings};
-  TI8085EmulForm& panel = frame.Panel();
-  Emulator& emu = panel.Emu();
-  TI8085ViewForm view{&panel};
-  TElementTypeSelectForm elementType{&panel};
-  TI8085InterruptConfigForm interruptConfig{&panel};
 };
 
 TEST_F(StepBackWindowTest, ShiftF7UndoesStepsAndTheTimingDockDrawsTheLastOne) {

@@ -18,6 +18,7 @@
 #include "ui/main_frame.h"
 #include "ui/timing_diagram.h"
 #include "ui/timing_window.h"
+#include "window_fixture.h"
 
 namespace i8085::ui {
 namespace {
@@ -213,13 +214,9 @@ TEST(TimingWindowTest, AFileThatCannotBeWrittenIsShown) {
   EXPECT_FALSE(QFile::exists(temp.filePath("brak/sta.png")));
 }
 
-class TimingDockTest : public ::testing::Test {
+class TimingDockTest : public WindowTest {
  protected:
   TimingDockTest() {
-    frame.SetSecondaryForms(&view, &elementType, &interruptConfig);
-    frame.show();
-    frame.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
     frame.Cycles().LastStep = [this]() -> std::optional<StepCycles> {
       ++lastStepAsked;
       return StepCycles{Sta(), QString("krok %1").arg(emu.State.PC, 4, 16, QChar('0'))};
@@ -229,27 +226,9 @@ class TimingDockTest : public ::testing::Test {
     };
   }
   // A program of three NOPs on its own project, loaded.
-  void Load() {
-    const AssemblyResult program = Assemble("nop\nnop\nnop\nhlt\n", "p.asm");
-    ASSERT_TRUE(program.Ok());
-    const std::string dir = temp.path().toStdString();
-    std::ofstream(dir + "/p.hex") << IntelHex(program.Bytes);
-    std::ofstream(dir + "/p.MEM") << "HEX:p.hex\r\nROM:0000:7FFF\r\nRAM:8000:FFFF\r\nEND\r\n";
-    emu.ApplicationPropertiesDropFiles({dir + "/p.MEM"});
-    QTest::keyClick(&frame, Qt::Key_L, Qt::ControlModifier);
-    ASSERT_EQ(emu.UiState, UiStopped);
-    QCoreApplication::processEvents();
-  }
+  void Load() { LoadSource("nop\nnop\nnop\nhlt\n"); }
   QString Drawn() { return frame.Timing().Diagram()->Caption(); }
 
-  QTemporaryDir temp;
-  UserSettings settings{temp.filePath("settings.ini")};
-  MainFrame frame{settings};
-  TI8085EmulForm& panel = frame.Panel();
-  Emulator& emu = panel.Emu();
-  TI8085ViewForm view{&panel};
-  TElementTypeSelectForm elementType{&panel};
-  TI8085InterruptConfigForm interruptConfig{&panel};
   int lastStepAsked = 0;
 };
 
@@ -289,12 +268,7 @@ TEST_F(TimingDockTest, WidokShowsTheDockWhichFollowsEachStepWhileShown) {
 }
 
 TEST_F(TimingDockTest, AFullSpeedRunDrawsOncePerRefreshNotPerStep) {
-  const AssemblyResult program = Assemble("petla: jmp petla\n", "p.asm");
-  ASSERT_TRUE(program.Ok());
-  std::ofstream(temp.filePath("p.hex").toStdString()) << IntelHex(program.Bytes);
-  std::ofstream(temp.filePath("p.MEM").toStdString()) << "HEX:p.hex\r\nROM:0000:7FFF\r\nRAM:8000:FFFF\r\nEND\r\n";
-  emu.ApplicationPropertiesDropFiles({temp.filePath("p.MEM").toStdString()});
-  QTest::keyClick(&frame, Qt::Key_L, Qt::ControlModifier);
+  LoadSource("petla: jmp petla\n");
   frame.Action("TimingWindowAction")->trigger();
   QCoreApplication::processEvents();
   lastStepAsked = 0;
