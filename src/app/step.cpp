@@ -181,6 +181,8 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
   Machine::Clock clock;
   // The memory windows' places, noted with a step that moves them when a history records the steps.
   const bool notesViews = emu.shows_ && emu.machine_.Journal() != nullptr;
+  // Nothing else moves them between two steps of this loop: one step's places are the next one's start.
+  std::uint64_t views = notesViews ? StepHistory::ViewsKey(emu) : 0;
   while (run.Steps < maxSteps) {
     const ByteData& cell = cells[state.PC];
     if (!MayFetch(cell, emu.Breakpoints, state.PC, ignoreBreakPoint) || !kQuiet[cell.Value]) {
@@ -206,7 +208,6 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
       }
     }
     if (whole) [[unlikely]] {
-      const std::uint64_t views = notesViews ? StepHistory::ViewsKey(emu) : 0;
       emu.machine_.Count(clock);
       ShowState();
       if (step.Kind == StepResult::KindT::Instruction) emu.ClearListingSelection();
@@ -221,12 +222,13 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
     if (emu.shows_) {
       const ViewNote note = kViewNotes[step.Opcode];
       const bool noted = note != ViewNote::None && step.Taken;
-      // Only these move the memory windows; where they were is noted for the history.
-      const bool mayMove = notesViews && (noted || emu.DataViewChanged() || kFollowedOpcode[cells[state.PC].Value]);
-      const std::uint64_t views = mayMove ? StepHistory::ViewsKey(emu) : 0;
+      // Only these move the memory windows (a changed cell only if the data window shows it: that
+      // test is left to FollowData); where they were is noted for the history.
+      const bool mayMove =
+          notesViews && (noted || !emu.machine_.ChangedCells().empty() || kFollowedOpcode[cells[state.PC].Value]);
       if (noted) ShowViewNote(static_cast<int>(note), step);
       emu.FollowData();
-      if (mayMove) StepHistory::NoteViews(emu, views);
+      if (mayMove) views = StepHistory::NoteViews(emu, views);
     }
     if (hasGoal && goal.Reached(emu.CallQueueCount, state.PC)) {
       run.Ended = QuietSteps::End::Goal;

@@ -9,7 +9,6 @@ namespace i8085 {
 
 namespace {
 
-enum NoteKind : std::uint8_t { kCallQueueNote = 1, kPortLogNote, kViewsNote };
 
 struct CallQueueNote {
   CallQueueEntryRecT Slot;  // the entry a push overwrites
@@ -49,10 +48,6 @@ void StepHistory::NotePortAppend(Emulator& emu, std::uint8_t port) {
   StepJournal* journal = emu.GetMachine().Journal();
   if (journal == nullptr) return;
   journal->Add(kPortLogNote, PortLogNote{emu.PortLog.NextOverwritten(port), port});
-}
-
-void StepHistory::AddViewsNote(Emulator& emu, std::uint64_t before) {
-  if (StepJournal* journal = emu.GetMachine().Journal()) journal->Add(kViewsNote, before);
 }
 
 bool StepHistory::CanStepBack() const {

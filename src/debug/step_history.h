@@ -58,13 +58,19 @@ class StepHistory {
     return Pack({emu.DataViewFirst, emu.DataViewAddress, emu.StackViewFirst, emu.DataViewFilled, emu.StackViewFilled,
                  emu.DataView.Selected, emu.StackView.Selected});
   }
-  // Notes the memory windows' places if the step moved them since `before` (ViewsKey).
-  static void NoteViews(Emulator& emu, std::uint64_t before) {
-    if (ViewsKey(emu) != before) AddViewsNote(emu, before);
+  // Notes the memory windows' places if the step moved them since `before` (ViewsKey); returns
+  // where they are now.
+  static std::uint64_t NoteViews(Emulator& emu, std::uint64_t before) {
+    const std::uint64_t now = ViewsKey(emu);
+    if (now != before) AddViewsNote(emu, before);
+    return now;
   }
 
  private:
-  static void AddViewsNote(Emulator& emu, std::uint64_t before);
+  enum NoteKind : std::uint8_t { kCallQueueNote = 1, kPortLogNote, kViewsNote };
+  static void AddViewsNote(Emulator& emu, std::uint64_t before) {
+    if (StepJournal* journal = emu.GetMachine().Journal()) journal->Add(kViewsNote, before);
+  }
   void ShowState();
 
   Emulator& emu_;

@@ -7,41 +7,44 @@ namespace i8085 {
 StepJournal::StepJournal(std::size_t maxSteps, std::size_t maxBytes)
     : maxSteps_(std::max<std::size_t>(maxSteps, 1)),
       maxBytes_(maxBytes),
-      records_(std::make_unique_for_overwrite<Record[]>(maxSteps_)),
-      cells_(std::make_unique_for_overwrite<SavedCell[]>(2 * maxSteps_)),
+      slots_(maxSteps_ + 1),
+      records_(std::make_unique_for_overwrite<Record[]>(slots_)),
+      cells_(2 * maxSteps_),  // a step stores into two cells at most
       // Notes come a few a step at most, and a bound is kept at every step's end.
       sides_(maxBytes / sizeof(Side) + 64),
       pool_(maxBytes / sizeof(std::uint16_t) + 65536 + 64) {}
 
 ProcessorStateRecT StepJournal::Unpack(const Record& r) {
   ProcessorStateRecT s;
-  std::memcpy(static_cast<void*>(&s), r.Regs.data(), sizeof r.Regs);
-  std::memcpy(static_cast<void*>(&s.ProgramLost), r.Lines.data(), sizeof r.Lines);
+  const auto ehlf = static_cast<std::uint32_t>(r.High);
+  std::memcpy(static_cast<void*>(&s), &r.Low, sizeof r.Low);
+  std::memcpy(static_cast<void*>(&s.E), &ehlf, sizeof ehlf);
+  const std::uint64_t bits = r.High >> 32;
+  bool* lines = &s.ProgramLost;
+  for (std::size_t i = 0; i < kLines; ++i) lines[i] = (bits >> i & 1) != 0;
   s.ExpandFlags();
   return s;
 }
 
 void StepJournal::Start(const ProcessorStateRecT& state) {
-  if (!hasBase_) Pack(base_, state);
+  NextRecord() = Pack(state, 0);
   hasBase_ = true;
 }
 
-void StepJournal::RemoveSideBytes(const Side& side) {
-  sideBytes_ -= kSideBytes + PooledCount(side) * sizeof(std::uint16_t);
+void StepJournal::AddPooled(std::uint8_t kind, const std::uint16_t* words, std::size_t count) {
+  NewSide(kind, count);
+  for (std::size_t i = 0; i < count; ++i) pool_.PushBack(words[i]);
 }
 
 void StepJournal::NoteMarksCleared(const std::vector<std::uint16_t>& cells) {
-  if (cells.empty() || (count_ == 0 && !inStep_)) return;
-  if (cells.size() <= 7) {
-    InlineCells shown{};
-    std::copy(cells.begin(), cells.end(), shown.Cells.begin());
-    shown.Count = static_cast<std::uint16_t>(cells.size());
-    Add(kMarksCleared, shown);
-    return;
-  }
-  Add(kMarksClearedPooled, PooledCells{pool_.End(), cells.size()});
-  sideBytes_ += cells.size() * sizeof(std::uint16_t);
-  for (std::uint16_t cell : cells) pool_.PushBack(cell);
+  const std::size_t n = cells.size();
+  if (n == 0 || (count_ == 0 && !inStep_)) return;
+  if (n > 3) return AddPooled(kMarksCleared, cells.data(), n);
+  const std::uint16_t* cell = cells.data();
+  std::uint64_t shown = n | std::uint64_t{cell[0]} << 16;
+  if (n > 1) shown |= std::uint64_t{cell[1]} << 32;
+  if (n > 2) shown |= std::uint64_t{cell[2]} << 48;
+  NewSide(kMarksCleared, 0).Data = shown;
 }
 
 void StepJournal::NoteClockZeroed(std::uint64_t tStates, std::uint64_t instructions) {
@@ -50,55 +53,43 @@ void StepJournal::NoteClockZeroed(std::uint64_t tStates, std::uint64_t instructi
 
 void StepJournal::Clear() {
   hasBase_ = false;
-  head_ = cellHead_ = count_ = 0;
+  head_ = count_ = 0;
+  cells_.Clear();
   stepCells_ = 0;
   inStep_ = false;
   dropped_ = 0;
   sides_.Clear();
   pool_.Clear();
-  sideBytes_ = 0;
+  bytes_ = 0;
 }
 
-void StepJournal::PopSide() {
-  // The front of the notes: dropped with its step, its cells with it.
-  const Side& side = sides_[sides_.First()];
-  RemoveSideBytes(side);
-  for (std::size_t i = PooledCount(side); i != 0; --i) pool_.PopFront();
-  sides_.PopFront();
-}
-
-// The back of the notes, the last step's, taken with their cells.
+// The back of the notes, the last step's, taken with their words.
 void StepJournal::TakeSide() {
   const Side& side = sides_.Back();
-  RemoveSideBytes(side);
-  for (std::size_t i = PooledCount(side); i != 0; --i) pool_.PopBack();
+  bytes_ -= sizeof(Side) + PooledOf(side) * sizeof(std::uint16_t);
+  pool_.PopBack(PooledOf(side));
   sides_.PopBack();
-}
-
-void StepJournal::DropOldest() {
-  // Room for one more step: the oldest ones go, with their notes, until it fits.
-  while (count_ != 0 && Full()) {
-    const std::size_t oldest = Oldest();
-    const std::uint64_t oldestNumber = last_ - count_;  // the step in progress is begun, not counted yet
-    while (!sides_.Empty() && sides_[sides_.First()].Step <= oldestNumber) PopSide();
-    base_ = records_[oldest];
-    --count_;
-    ++dropped_;
-  }
 }
 
 std::vector<StepJournal::TakenNote> StepJournal::TakeNotes() {
   std::vector<TakenNote> notes;
-  while (count_ != 0 && !sides_.Empty() && sides_.Back().Step == last_) {
+  while (count_ != 0 && !sides_.Empty() && sides_.Back().Step == static_cast<std::uint32_t>(last_)) {
     const Side& side = sides_.Back();
-    TakenNote taken{side.Item, {}};
-    if (side.Item.Kind == kMarksCleared) {
-      const auto shown = side.Item.As<InlineCells>();
-      taken.Cells.assign(shown.Cells.begin(), shown.Cells.begin() + shown.Count);
-    } else if (side.Item.Kind == kMarksClearedPooled) {
-      const auto pooled = side.Item.As<PooledCells>();
-      for (std::uint64_t i = 0; i < pooled.Count; ++i) taken.Cells.push_back(pool_[pooled.At + i]);
-      taken.Item.Kind = kMarksCleared;
+    TakenNote taken{{KindOf(side), {}}, {}};
+    const std::size_t pooled = PooledOf(side);
+    std::vector<std::uint16_t> words(pooled);
+    for (std::size_t i = 0; i < pooled; ++i) words[i] = pool_[pool_.End() - pooled + i];
+    if (taken.Item.Kind == kMarksCleared) {
+      if (pooled == 0) {
+        for (std::uint64_t i = 1; i <= (side.Data & 0xFFFF); ++i) {
+          words.push_back(static_cast<std::uint16_t>(side.Data >> 16 * i));
+        }
+      }
+      taken.Cells = std::move(words);
+    } else if (pooled == 0) {
+      std::memcpy(taken.Item.Data.data(), &side.Data, sizeof side.Data);
+    } else {
+      std::memcpy(taken.Item.Data.data(), words.data(), std::min(sizeof taken.Item.Data, pooled * sizeof(std::uint16_t)));
     }
     notes.push_back(std::move(taken));
     TakeSide();
@@ -110,13 +101,13 @@ StepJournal::TakenStep StepJournal::PeekStep() const {
   TakenStep taken;
   const Record& r = records_[Last()];
   taken.State = Unpack(Before());
-  taken.TStates = r.TStates;
-  taken.Instruction = (r.Info & 1) != 0;
-  taken.CellCount = static_cast<std::uint8_t>(r.Info >> 1);
-  std::size_t at = cellHead_;
+  const std::uint8_t info = InfoOf(r);
+  taken.TStates = info & 0x1F;
+  taken.Instruction = (info & 0x20) != 0;
+  taken.CellCount = static_cast<std::uint8_t>(info >> 6);
   for (std::size_t i = 0; i < taken.CellCount; ++i) {
-    at = at == 0 ? 2 * maxSteps_ - 1 : at - 1;
-    taken.Cells[i] = cells_[at];
+    const std::uint32_t saved = cells_[cells_.End() - 1 - i];
+    taken.Cells[i] = {static_cast<std::uint16_t>(saved), static_cast<std::uint8_t>(saved >> 16), (saved >> 24 & 1) != 0};
   }
   return taken;
 }
@@ -124,10 +115,11 @@ StepJournal::TakenStep StepJournal::PeekStep() const {
 StepJournal::TakenStep StepJournal::TakeStep() {
   TakenStep taken = PeekStep();
   // Notes not taken yet belong to this step: they go with it.
-  while (!sides_.Empty() && sides_.Back().Step == last_) TakeSide();
-  cellHead_ = (cellHead_ + 2 * maxSteps_ - taken.CellCount) % (2 * maxSteps_);
+  while (!sides_.Empty() && sides_.Back().Step == static_cast<std::uint32_t>(last_)) TakeSide();
+  cells_.PopBack(taken.CellCount);
   head_ = Last();
   --count_;
+  bytes_ -= kStepBytes;
   --last_;
   return taken;
 }

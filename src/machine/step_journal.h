@@ -46,42 +46,45 @@ class StepJournal {
 
   // ---- what the machine records, kept to a few stores a step: a full-speed run makes every step here.
   void Begin(const ProcessorStateRecT& state) {
-    if (count_ == 0) [[unlikely]] Start(state);
+    if (!hasBase_) [[unlikely]] Start(state);
     ++last_;
     inStep_ = true;
   }
   void SaveCell(std::uint16_t address, const ByteData& cell) {
-    if (cellHead_ == cellsMapped_) [[unlikely]] MapAhead(cells_.get(), cellsMapped_, 2 * maxSteps_);
-    cells_[cellHead_] = {address, cell.Value, cell.Changed};
-    cellHead_ = cellHead_ + 1 == 2 * maxSteps_ ? 0 : cellHead_ + 1;
+    // One word: a store of bytes could alias every member, and the step's code would reload them.
+    cells_.Emplace() = address | std::uint32_t{cell.Value} << 16 | std::uint32_t{cell.Changed} << 24;
     ++stepCells_;
   }
   void End(const ProcessorStateRecT& state, const StepResult& step) {
     if (Full()) [[unlikely]] DropOldest();
-    if (head_ == recordsMapped_) [[unlikely]] MapAhead(records_.get(), recordsMapped_, maxSteps_);
-    Record& r = records_[head_];
-    Pack(r, state);
-    r.TStates = step.TStates;
-    r.Info = static_cast<std::uint8_t>((step.Kind == StepResult::KindT::Instruction) | stepCells_ << 1);
+    // Made whole in registers and stored at once: stores into a byte array could alias every member.
+    const Record r = Pack(state, static_cast<std::uint8_t>(step.TStates | (step.Kind == StepResult::KindT::Instruction) << 5 |
+                                                            stepCells_ << 6));
+    NextRecord() = r;
     stepCells_ = 0;
     inStep_ = false;
-    head_ = head_ + 1 == maxSteps_ ? 0 : head_ + 1;
     ++count_;
+    bytes_ += kStepBytes;
   }
   // What a step takes of the bounds' bytes: its record and room for two saved cells.
-  static constexpr std::size_t kStepBytes = 40;
+  static constexpr std::size_t kStepBytes = 24;
 
   // A note of an upper layer, for the step begun last; dropped when no step is recorded. Written in
-  // place: the notes of a full-speed run that the window follows come every other step.
+  // place: the notes of a full-speed run that the window follows come every other step. Up to eight
+  // bytes ride in the note, more in the pool.
   template <typename T>
   void Add(std::uint8_t kind, const T& value) {
     static_assert(sizeof(T) <= sizeof(Note::Data) && std::is_trivially_copyable_v<T>);
     if (count_ == 0 && !inStep_) return;
-    Side& side = sides_.Emplace();
-    side.Step = last_;
-    side.Item.Kind = kind;
-    std::memcpy(side.Item.Data.data(), &value, sizeof(T));
-    sideBytes_ += kSideBytes;
+    if constexpr (sizeof(T) <= sizeof(Side::Data)) {
+      std::uint64_t data = 0;
+      std::memcpy(&data, &value, sizeof(T));
+      NewSide(kind, 0).Data = data;
+    } else {
+      std::array<std::uint16_t, (sizeof(T) + 1) / 2> words{};
+      std::memcpy(words.data(), &value, sizeof(T));
+      AddPooled(kind, words.data(), words.size());
+    }
   }
   // The cells whose changed marks are about to be cleared.
   void NoteMarksCleared(const std::vector<std::uint16_t>& cells);
@@ -96,7 +99,7 @@ class StepJournal {
   // Whether older steps were dropped to keep within the bounds since the last Clear.
   bool DroppedAny() const { return dropped_ != 0; }
   std::uint64_t Dropped() const { return dropped_; }
-  std::size_t Bytes() const { return count_ * kStepBytes + sideBytes_; }
+  std::size_t Bytes() const { return bytes_; }
   void Clear();
 
   // The undo of the last step, handed out in two parts and removed from the journal: first its notes,
@@ -133,70 +136,110 @@ class StepJournal {
   };
 
  private:
-  // The state as it lies in ProcessorStateRecT, less the seven flag booleans (F holds them), copied
-  // in two blocks.
-  struct Record {  // 32 bytes
-    std::array<std::uint8_t, 12> Regs;   // PC SP A B C D E H L F
-    std::array<std::uint8_t, 18> Lines;  // ProgramLost IE the three masks, the requests, SID SOD
-    std::uint8_t TStates;
-    std::uint8_t Info;  // bit 0: an instruction (not an interrupt entry); bits 1-2: cells saved
+  // The state as it lies in ProcessorStateRecT, less the seven flag booleans (F holds them), with
+  // the eighteen booleans after them (ProgramLost IE the three masks, the requests, SID SOD) as bits:
+  // half the bytes a full-speed run streams into memory. Made of two words so that it is put
+  // together in registers.
+  struct Record {  // 16 bytes
+    std::uint64_t Low;   // the bytes of PC SP A B C D
+    std::uint64_t High;  // bits 0-31: the bytes of E H L F; 32-49: the booleans; 56-63: Info
   };
-  static_assert(sizeof(Record) + 2 * sizeof(SavedCell) == kStepBytes);
-  static_assert(offsetof(ProcessorStateRecT, PC) == 0 && offsetof(ProcessorStateRecT, F) == 11);
-  static_assert(offsetof(ProcessorStateRecT, ProgramLost) + 18 == offsetof(ProcessorStateRecT, SODLine) + 1);
-  static void Pack(Record& r, const ProcessorStateRecT& s) {
-    std::memcpy(r.Regs.data(), &s, sizeof r.Regs);
-    std::memcpy(r.Lines.data(), &s.ProgramLost, sizeof r.Lines);
+  // Info: bits 0-4 the T-states; bit 5 an instruction (not an interrupt entry); 6-7 the cells saved.
+  static std::uint8_t InfoOf(const Record& r) { return static_cast<std::uint8_t>(r.High >> 56); }
+  static_assert(sizeof(Record) + 2 * sizeof(std::uint32_t) == kStepBytes);
+  static_assert(offsetof(ProcessorStateRecT, PC) == 0 && offsetof(ProcessorStateRecT, E) == 8 &&
+                offsetof(ProcessorStateRecT, F) == 11);
+  static constexpr std::size_t kLines = 18;
+  static_assert(offsetof(ProcessorStateRecT, ProgramLost) + kLines == offsetof(ProcessorStateRecT, SODLine) + 1);
+  // Eight booleans' bytes (each 0 or 1) to the bits of one byte, the first lowest.
+  static std::uint64_t Bits(const bool* bytes) {
+    std::uint64_t x;
+    std::memcpy(&x, bytes, sizeof x);
+    if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+    return (x * 0x0102040810204080ULL) >> 56;
   }
-  struct Side {  // 32 bytes
-    std::uint64_t Step;
-    Note Item;
-  };
-  // The cells of a kMarksCleared note: up to seven in the note itself, more in the pool.
-  static constexpr std::uint8_t kMarksClearedPooled = kFirstMachineKind + 2;
-  struct InlineCells {
-    std::array<std::uint16_t, 7> Cells;
-    std::uint16_t Count;
-  };
-  struct PooledCells {
-    std::uint64_t At;  // counted from the pool's first use
-    std::uint64_t Count;
-  };
-  static std::size_t PooledCount(const Side& side) {
-    return side.Item.Kind == kMarksClearedPooled ? side.Item.As<PooledCells>().Count : 0;
+  static Record Pack(const ProcessorStateRecT& s, std::uint8_t info) {
+    std::uint64_t low;
+    std::uint32_t ehlf;
+    std::memcpy(&low, &s, sizeof low);
+    std::memcpy(&ehlf, &s.E, sizeof ehlf);
+    const bool* lines = &s.ProgramLost;
+    const std::uint64_t bits = Bits(lines) | Bits(lines + 8) << 8 | std::uint64_t{lines[16]} << 16 |
+                               std::uint64_t{lines[17]} << 17;
+    return {low, ehlf | bits << 32 | std::uint64_t{info} << 56};
   }
-  static constexpr std::size_t kSideBytes = sizeof(Side);
+  // A note as kept: the low half of its step's number (notes are never a 2^32 steps apart), its kind
+  // and the number of its words in the pool, and eight bytes.
+  struct Side {  // 16 bytes
+    std::uint32_t Step;
+    std::uint32_t KindPooled;  // bits 0-7: the kind; 8-31: words in the pool
+    std::uint64_t Data;
+  };
+  static std::uint8_t KindOf(const Side& side) { return static_cast<std::uint8_t>(side.KindPooled); }
+  static std::size_t PooledOf(const Side& side) { return side.KindPooled >> 8; }
+  Side& NewSide(std::uint8_t kind, std::size_t pooled) {
+    Side& side = sides_.Emplace();
+    side.Step = static_cast<std::uint32_t>(last_);
+    side.KindPooled = kind | static_cast<std::uint32_t>(pooled) << 8;
+    bytes_ += sizeof(Side) + pooled * sizeof(std::uint16_t);
+    return side;
+  }
+  void AddPooled(std::uint8_t kind, const std::uint16_t* words, std::size_t count);
+  // The cells of a kMarksCleared note: up to three in the note itself (bits 0-15 their number, then
+  // each in 16 bits), more in the pool.
 
   static ProcessorStateRecT Unpack(const Record& r);
 
+  // The records lie in a ring of maxSteps_ + 1: the state the oldest recorded step started from, then
+  // one for each step, so that dropping the oldest step leaves its record as that start.
+  std::size_t Back(std::size_t at, std::size_t n) const { return at >= n ? at - n : at + slots_ - n; }
+  std::size_t Last() const { return Back(head_, 1); }
   // The state before the last step: after the one before it, or the history's start.
-  const Record& Before() const { return count_ > 1 ? records_[Last() == 0 ? maxSteps_ - 1 : Last() - 1] : base_; }
-  std::size_t Last() const { return head_ == 0 ? maxSteps_ - 1 : head_ - 1; }
+  const Record& Before() const { return records_[Back(head_, 2)]; }
+  Record& NextRecord() {
+    if (head_ == recordsMapped_) [[unlikely]] MapAhead(records_.get(), recordsMapped_, slots_);
+    Record& r = records_[head_];
+    head_ = head_ + 1 == slots_ ? 0 : head_ + 1;
+    return r;
+  }
   void Start(const ProcessorStateRecT& state);
 
-  void RemoveSideBytes(const Side& side);
   // Whether one more step would go beyond a bound.
-  bool Full() const { return count_ >= maxSteps_ || (count_ + 1) * kStepBytes + sideBytes_ > maxBytes_; }
-  std::size_t Oldest() const { return head_ >= count_ ? head_ - count_ : head_ + maxSteps_ - count_; }
-  void DropOldest();
-  void PopSide();
+  bool Full() const { return count_ >= maxSteps_ || bytes_ + kStepBytes > maxBytes_; }
+  // Room for one more step: the oldest ones go, with their notes, until it fits. Inline: a long
+  // full-speed run drops a step for each it records.
+  void DropOldest() {
+    do {
+      const auto oldestNumber = static_cast<std::uint32_t>(last_ - count_);  // the step in progress is not counted yet
+      while (!sides_.Empty() && static_cast<std::int32_t>(sides_.Front().Step - oldestNumber) <= 0) PopSide();
+      cells_.PopFront(InfoOf(records_[Back(head_, count_)]) >> 6);
+      --count_;  // its record is now where the history starts
+      bytes_ -= kStepBytes;
+      ++dropped_;
+    } while (count_ != 0 && Full());
+  }
+  // The front of the notes: dropped with its step, its words with it.
+  void PopSide() {
+    const std::size_t pooled = PooledOf(sides_.Front());
+    bytes_ -= sizeof(Side) + pooled * sizeof(std::uint16_t);
+    pool_.PopFront(pooled);
+    sides_.PopFront();
+  }
   void TakeSide();
 
   std::size_t maxSteps_;
   std::size_t maxBytes_;
+  std::size_t slots_;  // maxSteps_ + 1 records
   std::unique_ptr<Record[]> records_;
-  std::unique_ptr<SavedCell[]> cells_;  // a ring of twice maxSteps_ entries: a step stores into two cells at most
-  Record base_{};        // the state the oldest recorded step started from
-  bool hasBase_ = false;
-  std::size_t recordsMapped_ = 0, cellsMapped_ = 0;  // how much of each ring MapAhead has mapped
-  std::size_t head_ = 0;       // where the next step's record goes
-  std::size_t cellHead_ = 0;   // where the next saved cell goes
+  bool hasBase_ = false;  // whether the records start with the state the oldest step started from
+  std::size_t recordsMapped_ = 0;  // how much of the records MapAhead has mapped
+  std::size_t head_ = 0;       // where the next record goes
   std::uint8_t stepCells_ = 0;  // cells saved by the step in progress
   bool inStep_ = false;         // between Begin and End
   std::size_t count_ = 0;
   std::uint64_t last_ = 0;     // the number of the step begun last
   std::uint64_t dropped_ = 0;
-  std::size_t sideBytes_ = 0;
+  std::size_t bytes_ = 0;  // what the records, cells and notes take, as the bounds count them
   // The memory a ring is about to use is mapped a megabyte at a time, ahead of its first writes: on a
   // virtual machine a page fault per 4 KiB would cost a full-speed run more than recording does.
   static constexpr std::size_t kMapBytes = std::size_t{1} << 20;
@@ -206,40 +249,48 @@ class StepJournal {
     PrepareToWrite(items + mapped, count * sizeof(T));
     mapped += count;
   }
-  // A ring that grows into its capacity as it is used (so memory never used is never touched), with
-  // its items numbered from the first ever pushed.
+  // A ring that doubles as it fills, up to a bound, so that it takes the memory of the items it holds
+  // and a long run cycles through the same (warm) memory; its items numbered from the first ever
+  // pushed.
   template <typename T>
   class Ring {
    public:
     // A power of two, so that finding a slot costs no division.
-    explicit Ring(std::size_t capacity) : mask_(std::bit_ceil(capacity) - 1) { items_.reserve(mask_ + 1); }
+    explicit Ring(std::size_t maxCount) : max_(std::bit_ceil(maxCount)), items_(std::min<std::size_t>(64, max_)) {}
     std::uint64_t First() const { return first_; }
     std::uint64_t End() const { return end_; }
     bool Empty() const { return first_ == end_; }
-    T& operator[](std::uint64_t number) { return items_[number & mask_]; }
-    const T& operator[](std::uint64_t number) const { return items_[number & mask_]; }
+    T& operator[](std::uint64_t number) { return items_[number & (items_.size() - 1)]; }
+    const T& operator[](std::uint64_t number) const { return items_[number & (items_.size() - 1)]; }
     T& Back() { return (*this)[end_ - 1]; }
+    const T& Front() const { return (*this)[first_]; }
     // The slot of a new last item, to be written.
     T& Emplace() {
-      const std::size_t slot = end_ & mask_;
-      if (slot == items_.size()) [[unlikely]] {
-        if (slot == mapped_) MapAhead(items_.data(), mapped_, mask_ + 1);
-        items_.emplace_back();
-      }
-      if (++end_ - first_ > mask_ + 1) ++first_;  // full: the oldest goes (never, within the bounds)
-      return items_[slot];
+      if (end_ - first_ == items_.size()) [[unlikely]] Grow();
+      return (*this)[end_++];
     }
     void PushBack(const T& item) { Emplace() = item; }
-    void PopBack() { --end_; }
-    void PopFront() { ++first_; }
+    void PopBack(std::size_t n = 1) { end_ -= n; }
+    void PopFront(std::size_t n = 1) { first_ += n; }
     void Clear() { first_ = end_ = 0; }
 
    private:
+    [[gnu::noinline]] void Grow() {
+      if (items_.size() == max_) {  // full: the oldest goes (never, within the bounds)
+        ++first_;
+        return;
+      }
+      std::vector<T> grown(items_.size() * 2);
+      for (std::uint64_t n = first_; n != end_; ++n) grown[n & (grown.size() - 1)] = (*this)[n];
+      items_.swap(grown);
+    }
+    std::size_t max_;
     std::vector<T> items_;
-    std::size_t mask_;
-    std::size_t mapped_ = 0;
     std::uint64_t first_ = 0, end_ = 0;
   };
+  // The cells the steps stored into, as they were: the address in bits 0-15, the value in 16-23, the
+  // changed mark in bit 24. In step order, so that the ring stays as small as the stores were few.
+  Ring<std::uint32_t> cells_;
   // The notes in step order, and the cells of the kMarksCleared ones one after another.
   Ring<Side> sides_;
   Ring<std::uint16_t> pool_;

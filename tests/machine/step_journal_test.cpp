@@ -1,0 +1,112 @@
+// The journal alone: what it hands back for each step (notes of every size, saved cells, the state
+// before it) after older steps were dropped to keep its bounds, and what it counts as its bytes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "machine/step_journal.h"
+
+namespace i8085::testing {
+namespace {
+
+struct Wide {  // more than a note holds in itself
+  std::uint64_t First, Second;
+};
+
+// What step n leaves and notes: A = n, a saved cell when n is odd, a byte note, a wide note, and
+// the marks of n % 6 cells cleared (none, up to three kept in the note, more beyond it).
+ProcessorStateRecT StateAfter(int n) {
+  ProcessorStateRecT s;
+  s.PC = static_cast<std::uint16_t>(0x100 + n);
+  s.A = static_cast<std::uint8_t>(n);
+  s.IntRequest[n % kRequestSourceCount] = true;
+  s.RST65Masked = n % 2 == 0;
+  s.SODLine = n % 3 == 0;
+  s.F = static_cast<std::uint8_t>(n & 0xD7);
+  s.ExpandFlags();
+  return s;
+}
+
+std::vector<std::uint16_t> MarkedCells(int n) {
+  std::vector<std::uint16_t> cells;
+  for (int i = 0; i < n % 6; ++i) cells.push_back(static_cast<std::uint16_t>(0x8000 + n * 8 + i));
+  return cells;
+}
+
+void Record(StepJournal& journal, int n) {
+  journal.Begin(StateAfter(n - 1));
+  if (n % 2 == 1) journal.SaveCell(static_cast<std::uint16_t>(0x2000 + n), ByteData{.Value = static_cast<std::uint8_t>(n), .Changed = true});
+  journal.Add(1, static_cast<std::uint8_t>(n));
+  journal.Add(2, Wide{std::uint64_t(n) << 40, ~std::uint64_t(n)});
+  journal.NoteMarksCleared(MarkedCells(n));
+  StepResult step;
+  step.TStates = static_cast<std::uint8_t>(4 + n % 15);
+  journal.End(StateAfter(n), step);
+}
+
+void ExpectSameState(const ProcessorStateRecT& a, const ProcessorStateRecT& b) {
+  EXPECT_EQ(a.PC, b.PC);
+  EXPECT_EQ(a.A, b.A);
+  EXPECT_EQ(a.F, b.F);
+  EXPECT_EQ(a.ZeroFlag, b.ZeroFlag);
+  EXPECT_EQ(a.IntRequest, b.IntRequest);
+  EXPECT_EQ(a.RST65Masked, b.RST65Masked);
+  EXPECT_EQ(a.SODLine, b.SODLine);
+}
+
+TEST(StepJournalTest, HandsBackEachKeptStepWithItsNotesAndCellsAfterOlderOnesWereDropped) {
+  constexpr int kSteps = 300, kKept = 100;
+  StepJournal journal(kKept, std::size_t{1} << 20);
+  for (int n = 1; n <= kSteps; ++n) Record(journal, n);
+  ASSERT_EQ(journal.Size(), std::size_t{kKept});
+  EXPECT_EQ(journal.Dropped(), std::uint64_t{kSteps - kKept});
+  for (int n = kSteps; n > kSteps - kKept; --n) {
+    SCOPED_TRACE(n);
+    const std::vector<StepJournal::TakenNote> notes = journal.TakeNotes();
+    const bool marks = n % 6 != 0;
+    ASSERT_EQ(notes.size(), marks ? 3u : 2u);
+    if (marks) {
+      EXPECT_EQ(notes[0].Item.Kind, StepJournal::kMarksCleared);
+      EXPECT_EQ(notes[0].Cells, MarkedCells(n));
+    }
+    const auto& wide = notes[marks ? 1 : 0];
+    EXPECT_EQ(wide.Item.Kind, 2);
+    EXPECT_EQ(wide.Item.As<Wide>().First, std::uint64_t(n) << 40);
+    EXPECT_EQ(wide.Item.As<Wide>().Second, ~std::uint64_t(n));
+    EXPECT_EQ(notes.back().Item.Kind, 1);
+    EXPECT_EQ(notes.back().Item.As<std::uint8_t>(), static_cast<std::uint8_t>(n));
+
+    const StepJournal::TakenStep step = journal.TakeStep();
+    ExpectSameState(step.State, StateAfter(n - 1));
+    EXPECT_EQ(step.TStates, 4 + n % 15);
+    ASSERT_EQ(step.CellCount, n % 2);
+    if (n % 2 == 1) {
+      EXPECT_EQ(step.Cells[0].Address, 0x2000 + n);
+      EXPECT_EQ(step.Cells[0].Value, static_cast<std::uint8_t>(n));
+      EXPECT_TRUE(step.Cells[0].Changed);
+    }
+  }
+  EXPECT_TRUE(journal.Empty());
+  EXPECT_EQ(journal.Bytes(), 0u);
+  EXPECT_TRUE(journal.TakeNotes().empty());
+}
+
+TEST(StepJournalTest, ABoundOfBytesCountsTheNotesAndAStepOfManyMarksGoesWhole) {
+  std::vector<std::uint16_t> all(65536);
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint16_t>(i);
+  StepJournal journal(1000, 130 * 1024);
+  journal.Begin(StateAfter(0));
+  journal.NoteMarksCleared(all);
+  journal.End(StateAfter(1), StepResult{});
+  EXPECT_EQ(journal.Size(), 1u);
+  ASSERT_GT(journal.Bytes(), all.size() * sizeof(std::uint16_t));
+  // Steps after it push it out: its 128 KiB of cells leave room for few of them.
+  for (int n = 2; n < 50; ++n) Record(journal, n);
+  EXPECT_EQ(journal.Dropped(), 1u);
+  EXPECT_LE(journal.Bytes(), 130u * 1024);
+  EXPECT_EQ(journal.Size(), 48u);
+}
+
+}  // namespace
+}  // namespace i8085::testing
