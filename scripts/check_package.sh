@@ -44,6 +44,8 @@ expected=(
   usr/share/i8085/examples/porty.MEM usr/share/i8085/examples/porty.asm usr/share/i8085/examples/porty.hex
   usr/share/i8085/examples/przerwania.MEM usr/share/i8085/examples/przerwania.hex
   usr/share/i8085/examples/grading/grade.py usr/share/i8085/examples/grading/prace/anna.asm
+  usr/share/i8085/examples/urzadzenia/licznik.MEM usr/share/i8085/examples/urzadzenia/licznik.urz
+  usr/share/i8085/examples/urzadzenia/echo.MEM usr/share/i8085/examples/urzadzenia/echo.hex
 )
 for file in "${expected[@]}"; do
   [ -f "$unpacked/$file" ] || problem "the package lacks /$file"

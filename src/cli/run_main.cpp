@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
       break;
   }
   RunOptions options = line.Options;
+  if (options.ProjectFile == "-" && options.Console) {
+    std::cerr << "i8085run: --console: standardowe wejście podaje już projekt albo program\n";
+    return kExitUsage;
+  }
   if (options.ProjectFile == "-") {
     static const StandardInputFile standardInput(std::cin);
     if (standardInput.Path().empty()) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "machine/step_journal.h"
+#include "text/number_text.h"
 
 namespace i8085::cli {
 
@@ -42,6 +43,19 @@ std::optional<std::string> TakeValue(std::string_view option, const std::string&
   } else if (option == "--trace") {
     if (value.empty()) return BadValue(option, value, "nazwy pliku");
     options.Trace = value;
+  } else if (option == "--console") {
+    // Ports as numbers, -1 for none: an optional byte here trips the compiler's flow analysis.
+    const auto colon = value.find(':');
+    const auto port = [](const std::string& text) {
+      return text.size() == 2 && IsHexText(text) ? static_cast<int>(HexTextValue(text)) : -1;
+    };
+    const int data = port(value.substr(0, colon));
+    const int status = colon == std::string::npos ? -1 : port(value.substr(colon + 1));
+    if (data < 0 || (colon != std::string::npos && (status < 0 || status == data))) {
+      return BadValue(option, value, "DANE[:STATUS] (porty, po dwie cyfry szesnastkowe, różne)");
+    }
+    options.Console.emplace(static_cast<std::uint8_t>(data), std::nullopt);
+    if (status >= 0) options.Console->second = static_cast<std::uint8_t>(status);
   } else if (option == "--seed") {
     const auto seed = ParseCount<std::uint32_t>(value);
     if (!seed) return BadValue(option, value, "liczby całkowitej od 0 do 4294967295");
@@ -79,7 +93,8 @@ std::optional<std::string> TakeValue(std::string_view option, const std::string&
 }
 
 constexpr std::string_view kValueOptions[] = {"--steps", "--input", "--raise",  "--break",        "--sid",  "--disassemble",
-                                              "--seed",  "--dump",  "--back",   "--save-listing", "--trace"};
+                                              "--seed",  "--dump",  "--back",   "--save-listing", "--trace",
+                                              "--console"};
 
 bool* FlagOf(std::string_view option, RunOptions& options) {
   if (option == "--out-pause") return &options.OutPause;
@@ -168,6 +183,10 @@ std::string RunHelpText() {
          "  --dump OD:DO          dołącz do wyniku pamięć od OD do DO (szesnastkowo); można powtarzać\n"
          "  --back N              po zatrzymaniu cofnij N kroków (najwyżej 1000000), potem wynik\n"
          "  --trace PLIK          zapisz cykle maszynowe każdego kroku, po wierszu JSON na krok\n"
+         "  --console DANE[:STATUS]  terminal na tych portach (szesnastkowo) połączony ze standardowym\n"
+         "                        wejściem i wyjściem: OUT do DANE wypisuje bajt, IN z DANE czyta\n"
+         "                        następny bajt wejścia (wierszami), bit 0 STATUS: bajt czeka, bit 1:\n"
+         "                        gotów do wysłania; po końcu wejścia odczyt kończy pracę kodem 4\n"
          "  --listing             wypisz listing po załadowaniu programu i zakończ\n"
          "  --save-listing PLIK   zapisz plik deasemblacji po załadowaniu programu i zakończ\n"
          "                        (- na standardowe wyjście)\n"

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <deque>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "debug/run_controller.h"
 #include "debug/step_cycles.h"
 #include "debug/step_history.h"
+#include "devices/device_board.h"
 #include "loader/listing_text.h"
 #include "platform/file_io.h"
 #include "platform/prepare_write.h"
@@ -156,9 +158,42 @@ int ExitStatus(StopReason reason) {
   return kExitError;
 }
 
+// What each device shows, in the device file's order.
+nlohmann::ordered_json DevicesJson(const DeviceBoard& board) {
+  nlohmann::ordered_json devices = nlohmann::ordered_json::array();
+  for (std::size_t i = 0; i < board.Devices().size(); ++i) {
+    const DeviceConfig& d = board.Devices()[i];
+    nlohmann::ordered_json ports = nlohmann::ordered_json::array();
+    for (const std::uint8_t port : d.Ports) ports.push_back(HexByteText(port));
+    nlohmann::ordered_json device = {{"device", DeviceKeyword(d.Kind)}, {"ports", ports}};
+    const auto bits = [](std::uint8_t byte) {  // bit 7 first
+      std::string text;
+      for (int bit = 7; bit >= 0; --bit) text.push_back((byte >> bit & 1) != 0 ? '1' : '0');
+      return text;
+    };
+    switch (d.Kind) {
+      case DeviceKind::Display: {
+        nlohmann::ordered_json digits = nlohmann::ordered_json::array();
+        for (int digit = 0; digit < d.DigitCount(); ++digit) digits.push_back(DeviceBoard::DigitText(board.LitSegments(i, digit)));
+        device["shows"] = digits;
+        break;
+      }
+      case DeviceKind::Leds: device["shows"] = bits(board.LitLeds(i)); break;
+      case DeviceKind::Switches: device["shows"] = bits(board.SwitchPositions(i)); break;
+      case DeviceKind::Keypad: break;
+      case DeviceKind::Terminal:
+        device["printed"] = board.TerminalOutput(i);
+        device["waiting"] = board.TerminalWaiting(i);
+        break;
+    }
+    devices.push_back(device);
+  }
+  return devices;
+}
+
 nlohmann::ordered_json ResultJson(const Emulator& emu, const RunnerHost& host, const RunOptions& options,
                                   StopReason stop, const std::string& message, std::uint64_t steps,
-                                  std::uint64_t back, std::uint64_t cycles) {
+                                  std::uint64_t back, std::uint64_t cycles, const DeviceBoard* board) {
   const auto& s = emu.State;
   nlohmann::ordered_json result;
   result["stop"] = StopName(stop);
@@ -208,6 +243,7 @@ nlohmann::ordered_json ResultJson(const Emulator& emu, const RunnerHost& host, c
     memory[HexWordText(from)] = bytes;
   }
   result["memory"] = memory;
+  if (board != nullptr) result["devices"] = DevicesJson(*board);
   return result;
 }
 
@@ -247,11 +283,27 @@ void PrintPlain(const nlohmann::ordered_json& result, std::ostream& out) {
   for (const auto& [address, bytes] : result["memory"].items()) {
     out << "memory " << address << ": " << bytes.get<std::string>() << '\n';
   }
+  if (!result.contains("devices")) return;
+  for (const auto& device : result["devices"]) {
+    out << "device " << device["device"].get<std::string>();
+    const char* separator = " ";
+    for (const auto& port : device["ports"]) out << std::exchange(separator, ",") << port.get<std::string>();
+    out << ':';
+    if (device.contains("printed")) {
+      out << " printed " << device["printed"].dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+          << " waiting " << device["waiting"].get<std::size_t>();
+    } else if (device.contains("shows") && device["shows"].is_array()) {
+      for (const auto& digit : device["shows"]) out << " \"" << digit.get<std::string>() << '"';
+    } else if (device.contains("shows")) {
+      out << ' ' << device["shows"].get<std::string>();
+    }
+    out << '\n';
+  }
 }
 
 }  // namespace
 
-int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
+int Run(const RunOptions& options, std::ostream& out, std::ostream& err, std::istream& in) {
   auto refuse = [&err](const std::string& what) {
     err << "i8085run: " << TerminalText(what) << '\n';
     return kExitUsage;
@@ -307,8 +359,12 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   if (const int error = FileReadError(program); error != 0) return refuse(program + ": " + FileErrorReason(error));
 
   std::uint64_t back = 0;
+  std::unique_ptr<DeviceBoard> board;
+  bool consoleMidLine = false;
   const auto report = [&](StopReason stop, const std::string& message, std::uint64_t steps) {
-    const auto result = ResultJson(emu, host, options, stop, message, steps, back, run.Cycles().TStates());
+    // The console's last line is ended first: the result starts a line of its own.
+    if (consoleMidLine) out << '\n';
+    const auto result = ResultJson(emu, host, options, stop, message, steps, back, run.Cycles().TStates(), board.get());
     if (options.Json) {
       out << result.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     } else {
@@ -360,9 +416,61 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     }
   }
   emu.SIDCheckBoxClick(options.Sid);
+  // The devices of the project's device file, and the console's terminal among them.
+  std::vector<DeviceConfig> devices;
+  const std::string deviceFile = programGiven ? std::string() : DeviceFilePath(emu.ProjectFileName);
+  if (std::error_code ignored; !deviceFile.empty() && std::filesystem::exists(deviceFile, ignored)) {
+    const FileReadResult file = ReadWholeFile(deviceFile);
+    if (file.Error != 0) return refuse(deviceFile + ": " + FileErrorReason(file.Error));
+    DeviceFileText parsed = ParseDeviceText(file.Content);
+    if (!parsed.Errors.empty()) return refuse(deviceFile + ": " + parsed.Errors.front());
+    devices = std::move(parsed.Devices);
+  }
+  std::optional<std::size_t> console;
+  if (options.Console) {
+    const auto& [data, status] = *options.Console;
+    const auto same = std::find_if(devices.begin(), devices.end(), [&](const DeviceConfig& d) {
+      return d.Kind == DeviceKind::Terminal && d.Ports[0] == data;
+    });
+    if (same != devices.end() && (!status || (same->Ports.size() > 1 && same->Ports[1] == *status))) {
+      console = static_cast<std::size_t>(same - devices.begin());
+    } else {
+      DeviceConfig terminal;
+      terminal.Kind = DeviceKind::Terminal;
+      terminal.Ports = {data};
+      if (status) terminal.Ports.push_back(*status);
+      console = devices.size();
+      devices.push_back(terminal);
+    }
+  }
+  if (const auto errors = CheckDevicePorts(devices, emu.Project); !errors.empty()) {
+    return refuse((deviceFile.empty() ? std::string("--console") : deviceFile) + ": " + errors.front());
+  }
+  if (!devices.empty()) {
+    board = std::make_unique<DeviceBoard>(
+        emu.GetMachine(), devices,
+        [&emu](std::uint8_t port, bool isInput, std::uint8_t value) { emu.LogPortOperation(port, isInput, value); },
+        [&emu](InterruptSource source) { emu.RaiseRequest(source); });
+  }
+  if (console) {
+    // A line at a time, as a terminal sends it; what the program printed is shown before it waits.
+    board->ConnectTerminal(
+        *console,
+        [&in, &out](std::string& more) {
+          out.flush();
+          if (!std::getline(in, more)) return false;
+          if (!in.eof()) more += '\n';
+          return true;
+        },
+        [&out, &consoleMidLine](char c) {
+          out.put(c);
+          consoleMidLine = c != '\n';
+        });
+  }
   // Stepping back and the trace read the steps back from the machine's journal.
   std::unique_ptr<StepHistory> history;
   if (options.Back != 0 || options.Trace) history = std::make_unique<StepHistory>(emu);
+  if (history && board) history->UndoAlso([&board](const StepJournal::TakenNote& note) { return board->UndoNote(note); });
   std::ofstream trace;
   if (options.Trace) {
     trace.open(*options.Trace, std::ios::binary | std::ios::trunc);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <istream>
+#include <iostream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,6 +28,8 @@ struct RunOptions {
   std::vector<std::pair<std::uint16_t, std::uint16_t>> Dumps;
   std::uint64_t Back = 0;            // steps undone after the run has stopped
   std::optional<std::string> Trace;  // where each step's bus cycles go, one JSON line a step
+  // The terminal on these ports (data, status) connected to standard input and output.
+  std::optional<std::pair<std::uint8_t, std::optional<std::uint8_t>>> Console;
   bool Listing = false;
   std::optional<std::string> SaveListing;
   bool Json = false;
@@ -48,7 +50,9 @@ inline constexpr int kExitBreak = 5;
 // Runs the project as the options say. Messages go to `err` as they happen; the result (or the
 // listing) to `out`. Every text written is valid UTF-8, its lines ended by LF (a listing file
 // written to "-" keeps its CR LF). Returns the exit status; a failed write of `out` is exit 2.
-int Run(const RunOptions& options, std::ostream& out, std::ostream& err);
+// With a console, `in` is what the terminal receives, a line at a time, and what the program prints
+// goes to `out` as it is printed, before the result.
+int Run(const RunOptions& options, std::ostream& out, std::ostream& err, std::istream& in = std::cin);
 
 // The file given as "-": standard input read whole, kept in a private folder for as long as the
 // object lives, under a name that tells what it holds (a project, a HEX file or a source).

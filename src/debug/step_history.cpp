@@ -1,5 +1,6 @@
 #include "debug/step_history.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "debug/cycle_counter.h"
@@ -72,7 +73,10 @@ bool StepHistory::StepBack() {
   Machine& machine = emu_.GetMachine();
   std::optional<StepHistory::Views> views;
   for (const StepJournal::TakenNote& note : journal_.TakeNotes()) {
-    if (machine.UndoNote(note)) continue;
+    if (machine.UndoNote(note) ||
+        std::any_of(undoers_.begin(), undoers_.end(), [&](const auto& undo) { return undo(note); })) {
+      continue;
+    }
     switch (note.Item.Kind) {
       case kCallQueueNote: {
         const auto queue = note.Item.As<CallQueueNote>();

@@ -9,7 +9,9 @@
 // end the history, and stepping back stops there.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/emulator.h"
 #include "machine/step_journal.h"
@@ -33,6 +35,8 @@ class StepHistory {
   std::string StepBackCommand();
 
   std::size_t Size() const { return journal_.Size(); }
+  // Another layer's notes (the devices'): undone by it, when it says a note is its own.
+  void UndoAlso(std::function<bool(const StepJournal::TakenNote&)> undo) { undoers_.push_back(std::move(undo)); }
   const StepJournal& Journal() const { return journal_; }
 
   static constexpr const char* kNothingToUndo = "Brak wcześniejszych kroków";
@@ -74,6 +78,7 @@ class StepHistory {
   void ShowState();
 
   Emulator& emu_;
+  std::vector<std::function<bool(const StepJournal::TakenNote&)>> undoers_;
   StepJournal journal_;
 };
 

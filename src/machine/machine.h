@@ -42,6 +42,10 @@ class Machine {
     project_ = &project;
     device_ = &device;
   }
+  // What is behind the ports now, and another device in its place: devices on some of the ports pass
+  // the others on to the one they replaced.
+  PortDevice* Ports() const { return device_; }
+  void UsePortDevice(PortDevice& device) { device_ = &device; }
 
   // What the steps since the last ZeroClock took: T-states (each step's own, its not-taken count
   // where a conditional transfer did not transfer, 12 for an interrupt entry) and instructions.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "asm/assembler.h"
 #include "asm_test_support.h"
@@ -14,7 +15,13 @@ namespace {
 
 TEST(Examples, CommittedHexEqualsTheAssembledSource) {
   int sources = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(I8085_EXAMPLES_DIR)) {
+  std::vector<std::filesystem::directory_entry> entries;
+  for (const char* folder : {"", "urzadzenia"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(I8085_EXAMPLES_DIR) / folder)) {
+      entries.push_back(entry);
+    }
+  }
+  for (const auto& entry : entries) {
     if (entry.path().extension() != ".asm") continue;
     ++sources;
     SCOPED_TRACE(entry.path().string());
@@ -25,7 +32,7 @@ TEST(Examples, CommittedHexEqualsTheAssembledSource) {
     ASSERT_TRUE(std::filesystem::exists(hex));
     EXPECT_EQ(ReadFileBytes(hex.string()), IntelHex(result.Bytes));
   }
-  EXPECT_GE(sources, 2);  // porty and przerwania at least: the folder was found
+  EXPECT_GE(sources, 5);  // porty, przerwania and the devices' at least: the folders were found
 }
 
 }  // namespace

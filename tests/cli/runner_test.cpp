@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "cli/project_files.h"
+#include "cli/run_options.h"
 #include "cli/runner.h"
 #include "devices/port_log.h"
 #include "text/lines.h"
@@ -447,6 +449,86 @@ TEST_F(RunnerTest, InputRunningOutEndsTheRunAfterThatStepWithExit4) {
   EXPECT_EQ(run.Result["registers"]["A"], "FF");
   EXPECT_EQ(run.Result["ports"], (json{{"00", "I:05 I:FF "}, {"01", "I:07 "}}));
   EXPECT_EQ(run.Result["messages"], json(Strings{"Błędna postać liczby: zz"}));
+}
+
+// ---------------------------------------------------------------- devices on the ports
+
+TEST_F(RunnerTest, DevicesAnswerTheirPortsAndTheResultShowsWhatTheyShow) {
+  const auto project = Project({{0x0000, {0xDB, 0x01,          // in 01h: the switches
+                                          0xD3, 0x02,          // out 02h: the LEDs
+                                          0x3E, 0x7F, 0xD3, 0x03,  // mvi a,7Fh; out 03h: "8"
+                                          0x3E, 0x86, 0xD3, 0x04,  // mvi a,86h; out 04h: "1."
+                                          0x76}}});
+  WriteFileBytes(dir.Path("prog.urz"), "przelaczniki port=01 stan=A5\ndiody port=02 niski\nwyswietlacz porty=03,04\n");
+  const auto run = RunJson({.ProjectFile = project});
+  EXPECT_EQ(run.Exit, 0) << run.Err;
+  EXPECT_EQ(run.Result["ports"], (json{{"01", "I:A5 "}, {"02", "O:A5 "}, {"03", "O:7F "}, {"04", "O:86 "}}));
+  const json shown = json::parse(R"([{"device":"przelaczniki","ports":["01"],"shows":"10100101"},
+                                     {"device":"diody","ports":["02"],"shows":"01011010"},
+                                     {"device":"wyswietlacz","ports":["03","04"],"shows":["8","1."]}])");
+  EXPECT_EQ(run.Result["devices"], shown);
+  // Stepping back undoes what the display was sent.
+  const auto back = RunJson({.ProjectFile = project, .Back = 2});
+  EXPECT_EQ(back.Result["devices"][2]["shows"], json(Strings{"8", " "}));
+  // Without the device file the same ports are asked for as before.
+  std::filesystem::remove(dir.Path("prog.urz"));
+  EXPECT_EQ(RunJson({.ProjectFile = project}).Result["stop"], "input");
+}
+
+TEST_F(RunnerTest, AWrongDeviceFileOrADeviceOnAnUndeclaredPortIsExit2) {
+  const auto project = Project({{0x0000, {0x76}}});
+  const struct {
+    const char* File;
+    const char* Error;
+  } cases[] = {
+      {"diody port=40\n", "prog.urz: Urządzenie „diody”: port 40h nie jest w projekcie portem wyjściowym"},
+      {"\nlampa port=01\n", "prog.urz: wiersz 2: nieznane urządzenie „lampa”"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    WriteFileBytes(dir.Path("prog.urz"), c.File);
+    const auto run = RunCaptured({.ProjectFile = project});
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_NE(run.Err.find(c.Error), std::string::npos) << run.Err;
+  }
+}
+
+TEST_F(RunnerTest, TheConsoleConnectsATerminalToStandardInputAndOutput) {
+  const auto project = Project({{0x0000, {0xDB, 0x11, 0xE6, 0x01, 0xCA, 0x00, 0x00,  // wait for a byte on 11h
+                                          0xDB, 0x10, 0xD3, 0x10,                    // echo it on 10h
+                                          0xC3, 0x00, 0x00}}});
+  std::istringstream in("hej\nżółw");
+  std::ostringstream out, err;
+  RunOptions options{.ProjectFile = project, .Json = true};
+  options.Console = {{0x10, 0x11}};
+  // At the end of the input the status read finds nobody to answer: input ran out.
+  EXPECT_EQ(cli::Run(options, out, err, in), 4) << err.str();
+  const std::string text = out.str();
+  const std::string printed = "hej\nżółw\n";  // the result starts a line of its own
+  ASSERT_EQ(text.rfind(printed, 0), 0u) << text;
+  const json result = json::parse(text.substr(printed.size()));
+  EXPECT_EQ(result["stop"], "input");
+  EXPECT_EQ(result["devices"][0]["printed"], "hej\nżółw");
+  EXPECT_EQ(cli::ParseRunCommandLine({"--console", "10:10", "p.MEM"}).Do, cli::CommandLine::Action::Error);
+  EXPECT_EQ(cli::ParseRunCommandLine({"--console", "1", "p.MEM"}).Do, cli::CommandLine::Action::Error);
+  EXPECT_EQ(cli::ParseRunCommandLine({"--console", "60", "p.MEM"}).Options.Console,
+            (std::pair<std::uint8_t, std::optional<std::uint8_t>>{0x60, std::nullopt}));
+}
+
+TEST_F(RunnerTest, TheDeviceExamplesRunWithoutAQuestion) {
+  const std::string folder = std::string(I8085_EXAMPLES_DIR) + "/urzadzenia/";
+  const auto counter = RunJson({.ProjectFile = folder + "licznik.MEM", .Steps = 3000,
+                                .Raises = {{100, InterruptSource::RST7_5}, {1000, InterruptSource::RST7_5}}});
+  EXPECT_EQ(counter.Result["stop"], "steps");
+  EXPECT_EQ(counter.Result["devices"][0]["shows"], json(Strings{"0", "2"}));
+  const auto switches = RunJson({.ProjectFile = folder + "przelaczniki.MEM", .Steps = 3000});
+  EXPECT_EQ(switches.Result["devices"][1]["shows"], "00001111");
+  std::istringstream in("abc\n");
+  std::ostringstream out, err;
+  RunOptions options{.ProjectFile = folder + "echo.MEM"};
+  options.Console = {{0x40, 0x41}};
+  EXPECT_EQ(cli::Run(options, out, err, in), 4) << err.str();
+  EXPECT_EQ(out.str().rfind("Echo 8085: pisz, a odpiszę.\nabc\nstop: input\n", 0), 0u) << out.str();
 }
 
 // The IN at 0007h is followed by an operand byte of the earlier traced mvi at 0008h, so the step
