@@ -46,6 +46,7 @@ MainFrame::MainFrame(UserSettings& settings, QWidget* parent)
   move(118, 198);
   BuildSourceDock();
   BuildTimingDock();
+  BuildDeviceDock();
   if (const QByteArray state = settings_.DockState(); !state.isEmpty()) {
     const QRect unplaced = timingDock_->geometry();
     restoreState(state);
@@ -201,6 +202,9 @@ void MainFrame::BuildMenus() {
   QAction* timingItem = timingDock_->toggleViewAction();
   timingItem->setObjectName("TimingWindowAction");
   view->addAction(timingItem);
+  QAction* devicesItem = deviceDock_->toggleViewAction();
+  devicesItem->setObjectName("DeviceWindowAction");
+  view->addAction(devicesItem);
   view->addSeparator();
   // The popup menu's commands, each enabled where its handler acts.
   AddViewItem(view, "ShowProgramLocationAction", "Skocz do miejsca wskazanego przez PC",
@@ -286,6 +290,18 @@ void MainFrame::BuildTimingDock() {
   connect(panel_, &TI8085EmulForm::ListingLinePicked, this, [this](std::uint16_t address) {
     if (const auto line = ListingLineOf(panel_->Emu(), address)) ScheduleTiming(*line);
   });
+}
+
+void MainFrame::BuildDeviceDock() {
+  deviceDock_ = new DeviceWindow(this, panel_->Emu(), panel_->History());
+  addDockWidget(Qt::RightDockWidgetArea, deviceDock_);
+  // A window of its own until the user docks it, hidden until asked for.
+  deviceDock_->setFloating(true);
+  deviceDock_->hide();
+  connect(deviceDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (visible) deviceDock_->Refresh();
+  });
+  connect(deviceDock_->Panel(), &DevicePanel::Worked, this, [this] { ScheduleUpdate(); });
 }
 
 void MainFrame::PlaceTimingDock() {
@@ -633,6 +649,8 @@ void MainFrame::UpdateFrame() {
   stateStatus_->setText(QString::fromStdString(run.StateText()));
   cyclesStatus_->setText(QString::fromStdString(run.Cycles().StatusText()));
   FollowStepInTiming();
+  deviceDock_->FollowProject();
+  deviceDock_->Refresh();
   NoteOpenedProject();
 }
 

@@ -16,6 +16,7 @@
 
 #include "ui/main_window.h"
 #include "ui/source_dock.h"
+#include "ui/device_window.h"
 #include "ui/timing_window.h"
 #include "ui/user_settings.h"
 
@@ -30,6 +31,7 @@ class MainFrame : public QMainWindow {
   TI8085EmulForm& Panel() { return *panel_; }
   SourceDock& Source() { return *sourceDock_; }
   TimingWindow& Timing() { return *timingDock_; }
+  DeviceWindow& Devices() { return *deviceDock_; }
   // What the timing diagram draws: the last step, or a listing line's instruction.
   CycleSource& Cycles() { return cycleSource_; }
   // The secondary windows are created after the main window, as the application starts them; they
@@ -68,6 +70,7 @@ class MainFrame : public QMainWindow {
   void BuildMenus();
   void BuildSourceDock();
   void BuildTimingDock();
+  void BuildDeviceDock();
   // The diagram follows a step, a reset or a load (the last step), or the listing line the user
   // picked; drawn once the event loop runs again, and only while the dock is shown.
   void FollowStepInTiming();
@@ -113,6 +116,7 @@ class MainFrame : public QMainWindow {
   TI8085EmulForm* panel_;
   SourceDock* sourceDock_ = nullptr;
   TimingWindow* timingDock_ = nullptr;
+  DeviceWindow* deviceDock_ = nullptr;
   CycleSource cycleSource_;
   // What the diagram followed last: the step by the counters and PC, and the listing's selection.
   struct StepMark {

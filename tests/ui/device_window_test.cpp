@@ -1,0 +1,64 @@
+// The Urządzenia dock: the project's devices placed from the file beside it, drawn, worked with
+// the mouse, and a device on a port the project lacks named and left out.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "window_fixture.h"
+
+namespace i8085::ui {
+namespace {
+
+class DeviceWindowTest : public WindowTest {
+ protected:
+  DeviceWindowTest() {
+    std::ofstream(temp.path().toStdString() + "/p.urz") << "przelaczniki port=30 stan=01\r\n"
+                                                           "diody port=31\r\n"
+                                                           "wyswietlacz porty=32\r\n"
+                                                           "klawiatura port=40\r\n";  // 40h is not in the project
+    LoadSource("loop: in 30h\nout 31h\nmvi a,06h\nout 32h\njmp loop\n",
+               "ROM:0000:7FFF\r\nRAM:8000:FFFF\r\nIN:30:30\r\nOUT:31:32\r\n");
+    frame.Action("DeviceWindowAction")->trigger();
+    QCoreApplication::processEvents();
+  }
+  // Whether the panel shows lit red where the box is.
+  bool LitRedIn(const QRect& box) {
+    const QImage image = frame.Devices().Panel()->grab().toImage();
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+      for (int x = box.left(); x <= box.right(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 100) return true;
+      }
+    }
+    return false;
+  }
+};
+
+TEST_F(DeviceWindowTest, DrawsTheDevicesAndASwitchClickReachesTheProgram) {
+  DeviceBoard* board = frame.Devices().Board();
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->Devices().size(), 3u);
+  EXPECT_TRUE(frame.Devices().Problems()->isVisible());
+  EXPECT_TRUE(frame.Devices().Problems()->text().contains("Urządzenie „klawiatura”: port 40h nie jest w projekcie portem wejściowym"));
+
+  DevicePanel* devices = frame.Devices().Panel();
+  QTest::mouseClick(devices, Qt::LeftButton, {}, devices->SwitchRect(0, 7).center());
+  EXPECT_EQ(board->SwitchPositions(0), 0x81);
+  for (int i = 0; i < 4; ++i) QTest::keyClick(&frame, Qt::Key_F7);
+  EXPECT_EQ(board->LitLeds(1), 0x81);  // no dialog asked for the IN
+  EXPECT_EQ(DeviceBoard::DigitText(board->LitSegments(2, 0)), "1");
+  EXPECT_EQ(emu.PortLog.Text(0x30), "I:81 ");
+  // The digit's segments b and c are drawn lit.
+  QCoreApplication::processEvents();
+  const QRect panel = devices->rect();
+  EXPECT_TRUE(LitRedIn(QRect(panel.left(), panel.top(), panel.width(), panel.height())));
+  // Stepping back undoes what the display and the LEDs were sent.
+  QTest::keyClick(&frame, Qt::Key_F7, Qt::ShiftModifier);
+  QTest::keyClick(&frame, Qt::Key_F7, Qt::ShiftModifier);
+  QTest::keyClick(&frame, Qt::Key_F7, Qt::ShiftModifier);
+  EXPECT_EQ(DeviceBoard::DigitText(board->LitSegments(2, 0)), " ");
+  EXPECT_EQ(board->LitLeds(1), 0x00);
+}
+
+}  // namespace
+}  // namespace i8085::ui
