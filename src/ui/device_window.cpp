@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/file_io.h"
+#include "ui/device_config_dialog.h"
 #include "text/number_text.h"
 
 namespace i8085::ui {
@@ -242,6 +243,10 @@ DeviceWindow::DeviceWindow(QWidget* parent, Emulator& emu, StepHistory& history)
   problems_->setWordWrap(true);
   problems_->setStyleSheet("color: #b00000");
   problems_->hide();
+  configure_ = new QPushButton("Konfiguruj urządzenia…", body);
+  configure_->setObjectName("ConfigureDevicesButton");
+  connect(configure_, &QPushButton::clicked, this, [this] { Configure(); });
+  layout->addWidget(configure_, 0, Qt::AlignLeft);
   layout->addWidget(problems_);
   auto* scroll = new QScrollArea(body);
   panel_ = new DevicePanel(scroll);
@@ -303,7 +308,34 @@ void DeviceWindow::FollowProject() {
 }
 
 void DeviceWindow::Refresh() {
+  configure_->setEnabled(!project_.empty());
   if (isVisible()) panel_->update();
+}
+
+void DeviceWindow::Configure() {
+  if (project_.empty()) return;
+  const std::string path = DeviceFilePath(project_);
+  std::vector<std::string> lines;
+  const FileReadResult file = ReadWholeFile(path);
+  for (std::string_view text = file.Content; !text.empty();) {
+    const std::size_t end = text.find('\n');
+    std::string line(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") != std::string::npos) lines.push_back(line);
+  }
+  Emulator::RunTimerHold hold(emu_);  // free running waits while the dialog is open
+  DeviceConfigDialog dialog(this, emu_.Project, lines);
+  if (dialog.exec() != QDialog::Accepted) return;
+  std::string text;
+  for (const std::string& line : dialog.Lines()) text += line + "\r\n";
+  if (const int error = WriteFileReplacing(path, text); error != 0) {
+    problems_->setText(QString::fromStdString(path + ": nie można zapisać pliku: " + FileErrorReason(error, true)));
+    problems_->show();
+    return;
+  }
+  project_.clear();  // placed anew from the file just written
+  FollowProject();
 }
 
 }  // namespace i8085::ui

@@ -6,6 +6,7 @@
 
 #include <QDockWidget>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -56,6 +57,10 @@ class DeviceWindow : public QDockWidget {
   DeviceBoard* Board() const { return board_.get(); }
   DevicePanel* Panel() const { return panel_; }
   QLabel* Problems() const { return problems_; }
+  QPushButton* ConfigureButton() const { return configure_; }
+  // Konfiguracja urządzeń: edits the device file's lines and, when accepted, writes it and places the
+  // devices anew.
+  void Configure();
 
  private:
   Emulator& emu_;
@@ -63,6 +68,7 @@ class DeviceWindow : public QDockWidget {
   std::string project_;  // the project file whose devices are placed
   DevicePanel* panel_;
   QLabel* problems_;
+  QPushButton* configure_;
 };
 
 }  // namespace i8085::ui

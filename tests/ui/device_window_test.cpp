@@ -2,8 +2,14 @@
 // the mouse, and a device on a port the project lacks named and left out.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QPushButton>
+#include <QTimer>
+#include <fstream>
+#include <iterator>
 
+#include "ui/device_config_dialog.h"
 #include "window_fixture.h"
 
 namespace i8085::ui {
@@ -58,6 +64,46 @@ TEST_F(DeviceWindowTest, DrawsTheDevicesAndASwitchClickReachesTheProgram) {
   QTest::keyClick(&frame, Qt::Key_F7, Qt::ShiftModifier);
   EXPECT_EQ(DeviceBoard::DigitText(board->LitSegments(2, 0)), " ");
   EXPECT_EQ(board->LitLeds(1), 0x00);
+}
+
+TEST_F(DeviceWindowTest, TheConfigurationDialogAddsMovesAndRemovesDevicesAndWritesTheFile) {
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<DeviceConfigDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    auto click = [dialog](const char* name) {
+      QTest::mouseClick(dialog->findChild<QPushButton*>(name), Qt::LeftButton);
+    };
+    EXPECT_EQ(dialog->windowTitle(), "Konfiguracja urządzeń");
+    EXPECT_EQ(dialog->List()->count(), 4);
+    EXPECT_FALSE(dialog->OkButton()->isEnabled());  // the keypad on 40h
+    dialog->List()->setCurrentRow(3);
+    click("RemoveDeviceButton");
+    EXPECT_TRUE(dialog->OkButton()->isEnabled());
+    // A second display on the first output port no device uses.
+    dialog->Kinds()->setCurrentIndex(0);
+    click("AddDeviceButton");
+    EXPECT_EQ(dialog->List()->item(3)->text(), "wyswietlacz porty=?? segmenty=abcdefgp");
+    EXPECT_FALSE(dialog->OkButton()->isEnabled());
+    dialog->Editor()->clear();
+    QTest::keyClicks(dialog->Editor(), "diody port=32");  // on the display's port
+    EXPECT_FALSE(dialog->OkButton()->isEnabled());
+    dialog->List()->setCurrentRow(2);
+    click("RemoveDeviceButton");  // the display goes
+    dialog->List()->setCurrentRow(2);
+    click("DeviceUpButton");
+    EXPECT_TRUE(dialog->OkButton()->isEnabled()) << dialog->Problems().join("\n").toStdString();
+    dialog->accept();
+  });
+  frame.Devices().ConfigureButton()->click();
+  EXPECT_TRUE(seen);
+  std::ifstream file(temp.path().toStdString() + "/p.urz");
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "przelaczniki port=30 stan=01\r\ndiody port=32\r\ndiody port=31\r\n");
+  ASSERT_NE(frame.Devices().Board(), nullptr);
+  EXPECT_EQ(frame.Devices().Board()->Devices().size(), 3u);
+  EXPECT_FALSE(frame.Devices().Problems()->isVisible());
 }
 
 }  // namespace
