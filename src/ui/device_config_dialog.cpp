@@ -159,31 +159,35 @@ void DeviceConfigDialog::Move(int by) {
 void SegmentLegend::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const int w = std::min(width() - 30, (height() - 20) / 2), t = std::max(3, w / 8);
-  const int x0 = 10, x1 = x0 + w, y0 = 10, y1 = y0 + w, y2 = y0 + 2 * w;
+  // Measured in the font's line, so that it grows with the window's zoom; the letters outside the bars.
+  const int u = fontMetrics().height();
+  const int w = std::max(2 * u, std::min(width() - 4 * u, (height() - 3 * u) / 2)), t = std::max(3, w / 10);
+  const int x0 = 3 * u / 2, x1 = x0 + w, y0 = 3 * u / 2, y1 = y0 + w, y2 = y0 + 2 * w;
   struct Bar {
     QLine Line;
     char Letter;
     QPoint Label;
   };
-  const Bar bars[] = {{{x0 + t, y0, x1 - t, y0}, 'a', {(x0 + x1) / 2, y0 + 3 * t}},
-                      {{x1, y0 + t, x1, y1 - t}, 'b', {x1 - 2 * t, (y0 + y1) / 2}},
-                      {{x1, y1 + t, x1, y2 - t}, 'c', {x1 - 2 * t, (y1 + y2) / 2}},
-                      {{x0 + t, y2, x1 - t, y2}, 'd', {(x0 + x1) / 2, y2 - 2 * t}},
-                      {{x0, y1 + t, x0, y2 - t}, 'e', {x0 + 2 * t, (y1 + y2) / 2}},
-                      {{x0, y0 + t, x0, y1 - t}, 'f', {x0 + 2 * t, (y0 + y1) / 2}},
-                      {{x0 + t, y1, x1 - t, y1}, 'g', {(x0 + x1) / 2, y1 + 3 * t}}};
+  const Bar bars[] = {{{x0 + t, y0, x1 - t, y0}, 'a', {(x0 + x1) / 2, y0 - 3 * u / 4}},
+                      {{x1, y0 + t, x1, y1 - t}, 'b', {x1 + 3 * u / 4, (y0 + y1) / 2}},
+                      {{x1, y1 + t, x1, y2 - t}, 'c', {x1 + 3 * u / 4, (y1 + y2) / 2}},
+                      {{x0 + t, y2, x1 - t, y2}, 'd', {(x0 + x1) / 2, y2 + 3 * u / 4}},
+                      {{x0, y1 + t, x0, y2 - t}, 'e', {x0 - 3 * u / 4, (y1 + y2) / 2}},
+                      {{x0, y0 + t, x0, y1 - t}, 'f', {x0 - 3 * u / 4, (y0 + y1) / 2}},
+                      {{x0 + t, y1, x1 - t, y1}, 'g', {(x0 + x1) / 2, y1 - 3 * u / 4}}};
+  const QSize label(u, u);
   for (const Bar& bar : bars) {
     p.setPen(QPen(QColor(220, 40, 40), t, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(bar.Line);
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(QRect(bar.Label - QPoint(8, 8), QSize(16, 16)), Qt::AlignCenter, QString(QChar(bar.Letter)));
+    p.drawText(QRect(bar.Label - QPoint(u / 2, u / 2), label), Qt::AlignCenter, QString(QChar(bar.Letter)));
   }
+  const QPoint point(x1 + 3 * t, y2);
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(220, 40, 40));
-  p.drawEllipse(QPoint(x1 + 2 * t, y2), t, t);
+  p.drawEllipse(point, t, t);
   p.setPen(palette().color(QPalette::WindowText));
-  p.drawText(QRect(x1 + t, y2 + t, 16, 16), Qt::AlignCenter, "p");
+  p.drawText(QRect(point + QPoint(t, 0), label), Qt::AlignLeft | Qt::AlignVCenter, "p");
 }
 
 }  // namespace i8085::ui

@@ -46,7 +46,10 @@ class DeviceConfigDialog : public QDialog {
 // The segment letters on a digit, as the dialog draws them.
 class SegmentLegend : public QWidget {
  public:
-  explicit SegmentLegend(QWidget* parent) : QWidget(parent) { setMinimumSize(90, 140); }
+  explicit SegmentLegend(QWidget* parent) : QWidget(parent) {
+    const int u = fontMetrics().height();
+    setMinimumSize(7 * u, 10 * u);
+  }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

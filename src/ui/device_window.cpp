@@ -262,8 +262,11 @@ DeviceWindow::~DeviceWindow() = default;
 
 void DeviceWindow::FollowProject() {
   const std::string project = emu_.UiState >= UiProjectOpen ? emu_.ProjectFileName : std::string();
-  if (project == project_) return;
+  // The project's own lines too: a port added or removed by hand can place or refuse a device.
+  const std::string ports = project.empty() ? std::string() : FormatProjectText(emu_.Project);
+  if (project == project_ && ports == ports_) return;
   project_ = project;
+  ports_ = ports;
   panel_->Use(nullptr);
   board_.reset();
   QStringList problems;

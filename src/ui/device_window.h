@@ -66,6 +66,7 @@ class DeviceWindow : public QDockWidget {
   Emulator& emu_;
   std::unique_ptr<DeviceBoard> board_;
   std::string project_;  // the project file whose devices are placed
+  std::string ports_;    // its text as the devices were placed
   DevicePanel* panel_;
   QLabel* problems_;
   QPushButton* configure_;
