@@ -292,6 +292,9 @@ void MainFrame::BuildTimingDock() {
   });
 }
 
+// The devices hand the machine's ports back as they go: before the panel, which owns the machine.
+MainFrame::~MainFrame() { delete deviceDock_; }
+
 void MainFrame::BuildDeviceDock() {
   deviceDock_ = new DeviceWindow(this, panel_->Emu(), panel_->History());
   addDockWidget(Qt::RightDockWidgetArea, deviceDock_);

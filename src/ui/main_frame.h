@@ -27,6 +27,7 @@ class MainFrame : public QMainWindow {
  public:
   // The settings must outlive the window.
   explicit MainFrame(UserSettings& settings, QWidget* parent = nullptr);
+  ~MainFrame() override;
 
   TI8085EmulForm& Panel() { return *panel_; }
   SourceDock& Source() { return *sourceDock_; }

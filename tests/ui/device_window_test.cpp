@@ -66,6 +66,21 @@ TEST_F(DeviceWindowTest, DrawsTheDevicesAndASwitchClickReachesTheProgram) {
   EXPECT_EQ(board->LitLeds(1), 0x00);
 }
 
+TEST_F(DeviceWindowTest, AFullSpeedRunReadsTheSwitchesWithoutADialogAndTheWindowFollowsIt) {
+  DeviceBoard* board = frame.Devices().Board();
+  ASSERT_NE(board, nullptr);
+  board->SetSwitch(0, 6, true);
+  frame.Action("FullSpeedAction")->trigger();
+  // Steps go on, no dialog asks for the IN, and the LEDs follow the switches.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return panel.Controller().Cycles().Instructions() > 100000; }));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  board->SetSwitch(0, 0, false);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return board->LitLeds(1) == 0x40; }));
+  panel.ButtonOf(ButtonId::Pause)->click();
+  const std::string log = emu.PortLog.Text(0x31);
+  EXPECT_TRUE(log.ends_with("O:40[@] ")) << log.substr(log.size() - 20);
+}
+
 TEST_F(DeviceWindowTest, TheConfigurationDialogAddsMovesAndRemovesDevicesAndWritesTheFile) {
   bool seen = false;
   QTimer::singleShot(0, [&] {
