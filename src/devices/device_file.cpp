@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "devices/address_map.h"
+#include "text/lines.h"
 #include "text/number_text.h"
 
 namespace i8085 {
@@ -188,12 +189,8 @@ std::string_view DeviceKeyword(DeviceKind kind) { return kKeywords[static_cast<s
 DeviceFileText ParseDeviceText(std::string_view text) {
   DeviceFileText result;
   int number = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  for (std::string_view line : SplitLines(WithoutByteOrderMark(text))) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     const auto words = Words(line);
     if (words.empty()) continue;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/file_io.h"
+#include "text/lines.h"
 #include "ui/device_config_dialog.h"
 #include "text/number_text.h"
 
@@ -320,12 +321,8 @@ void DeviceWindow::Configure() {
   const std::string path = DeviceFilePath(project_);
   std::vector<std::string> lines;
   const FileReadResult file = ReadWholeFile(path);
-  for (std::string_view text = file.Content; !text.empty();) {
-    const std::size_t end = text.find('\n');
-    std::string line(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(" \t") != std::string::npos) lines.push_back(line);
+  for (const std::string_view line : SplitLines(WithoutByteOrderMark(file.Content))) {
+    if (line.find_first_not_of(" \t") != std::string_view::npos) lines.emplace_back(line);
   }
   Emulator::RunTimerHold hold(emu_);  // free running waits while the dialog is open
   DeviceConfigDialog dialog(this, emu_.Project, lines);
