@@ -24,8 +24,8 @@ echo "made $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
-# The libraries (the source editor's QScintilla and the diagram's SVG export among them), Qt's Polish texts of the standard dialogs, and Python for the grading script.
-for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libqscintilla2-qt6-15 libqt6svg6 qt6-translations-l10n python3; do
+# The libraries (the source editor's QScintilla and the diagram's SVG export among them) and Qt's Polish texts of the standard dialogs.
+for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libqscintilla2-qt6-15 libqt6svg6 qt6-translations-l10n; do
   grep -qxF "$library" <<<"$names" || problem "Depends lacks $library"
 done
 
@@ -43,14 +43,13 @@ expected=(
   usr/share/doc/i8085/copyright
   usr/share/i8085/examples/porty.MEM usr/share/i8085/examples/porty.asm usr/share/i8085/examples/porty.hex
   usr/share/i8085/examples/przerwania.MEM usr/share/i8085/examples/przerwania.hex
-  usr/share/i8085/examples/grading/grade.py usr/share/i8085/examples/grading/prace/anna.asm
+  usr/share/i8085/examples/grading/zadanie.json usr/share/i8085/examples/grading/prace/anna.asm
   usr/share/i8085/examples/urzadzenia/licznik.MEM usr/share/i8085/examples/urzadzenia/licznik.urz
   usr/share/i8085/examples/urzadzenia/echo.MEM usr/share/i8085/examples/urzadzenia/echo.hex
 )
 for file in "${expected[@]}"; do
   [ -f "$unpacked/$file" ] || problem "the package lacks /$file"
 done
-[ -x "$unpacked/usr/share/i8085/examples/grading/grade.py" ] || problem "grade.py is not executable"
 if find "$unpacked" -name CMakeLists.txt | grep -q .; then problem "the package holds a CMakeLists.txt"; fi
 
 echo "=== the unpacked programs"

@@ -21,7 +21,6 @@ I8085_PACKAGES=(
   imagemagick
   openbox
   xdotool
-  python3
   desktop-file-utils
   shared-mime-info
   groff-base

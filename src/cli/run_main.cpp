@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Error:
       std::cerr << "i8085run: " << i8085::ValidUtf8(line.Error) << '\n';
       return kExitUsage;
+    case CommandLine::Action::Check:
+      return RunCheck(line.Check, std::cout, std::cerr);
     case CommandLine::Action::Run:
       break;
   }

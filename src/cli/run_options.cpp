@@ -114,12 +114,13 @@ CommandLine ParseRunCommandLine(const std::vector<std::string>& args) {
     return line;
   };
   bool optionsEnded = false;
+  std::vector<std::string> files;
+  std::vector<std::string> runOptions;  // those that a check does not take
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     // "-" alone is standard input.
     if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
-      if (!line.Options.ProjectFile.empty()) return fail("więcej niż jeden plik projektu lub programu: " + arg);
-      line.Options.ProjectFile = arg;
+      files.push_back(arg);
       continue;
     }
     if (arg == "--") {
@@ -134,28 +135,59 @@ CommandLine ParseRunCommandLine(const std::vector<std::string>& args) {
       line.Do = CommandLine::Action::Version;
       return line;
     }
-    // "--option value" or "--option=value".
-    const auto equals = arg.find('=');
-    const std::string option = arg.substr(0, equals);
+    // "--option value" or "--option=value"; "-jN" as make takes it.
+    const bool jobsJoined = arg.size() > 2 && arg.starts_with("-j");
+    const auto equals = jobsJoined ? std::size_t{1} : arg.find('=');
+    const std::string option = jobsJoined ? std::string("-j") : arg.substr(0, equals);
     if (bool* flag = FlagOf(option, line.Options)) {
       if (equals != std::string::npos) return fail("opcja " + option + " nie przyjmuje wartości");
       *flag = true;
+      if (option != "--json" && option != "-q" && option != "--quiet") runOptions.push_back(option);
       continue;
     }
-    if (std::find(std::begin(kValueOptions), std::end(kValueOptions), option) == std::end(kValueOptions)) {
+    const bool checkOption = option == "--check" || option == "-j" || option == "--jobs";
+    if (!checkOption && std::find(std::begin(kValueOptions), std::end(kValueOptions), option) == std::end(kValueOptions)) {
       return fail("nieznana opcja " + option + " (opcje opisuje i8085run --help)");
     }
     std::string value;
-    if (equals != std::string::npos) {
+    if (jobsJoined) {
+      value = arg.substr(2);
+    } else if (equals != std::string::npos) {
       value = arg.substr(equals + 1);
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
       return fail("brak wartości po " + option);
     }
-    if (auto error = TakeValue(option, value, line.Options)) return fail(std::move(*error));
+    if (option == "--check") {
+      if (value.empty()) return fail(BadValue(option, value, "pliku ćwiczenia"));
+      line.Check.ExerciseFile = value;
+      line.Do = CommandLine::Action::Check;
+    } else if (option == "-j" || option == "--jobs") {
+      const auto jobs = ParseCount<unsigned>(value);
+      if (!jobs || *jobs == 0 || *jobs > 1024) return fail(BadValue(option, value, "liczby wątków od 1 do 1024"));
+      line.Check.Jobs = *jobs;
+      runOptions.push_back(option);  // checked below: only a check takes it
+    } else {
+      if (auto error = TakeValue(option, value, line.Options)) return fail(std::move(*error));
+      runOptions.push_back(option);
+    }
   }
-  if (line.Options.ProjectFile.empty()) return fail("brak pliku projektu ani programu (opcje opisuje i8085run --help)");
+  if (line.Do == CommandLine::Action::Check) {
+    for (const auto& option : runOptions) {
+      if (option != "-j" && option != "--jobs") return fail("opcja " + option + " nie działa z --check");
+    }
+    if (files.empty()) return fail("--check: brak programów do sprawdzenia (opcje opisuje i8085run --help)");
+    line.Check.Programs = std::move(files);
+    line.Check.Json = line.Options.Json;
+    return line;
+  }
+  for (const auto& option : runOptions) {
+    if (option == "-j" || option == "--jobs") return fail("opcja " + option + " działa tylko z --check");
+  }
+  if (files.size() > 1) return fail("więcej niż jeden plik projektu lub programu: " + files[1]);
+  if (files.empty()) return fail("brak pliku projektu ani programu (opcje opisuje i8085run --help)");
+  line.Options.ProjectFile = files.front();
   return line;
 }
 
@@ -163,6 +195,7 @@ std::string RunHelpText() {
   return "Użycie: i8085run [OPCJE] PROJEKT.MEM\n"
          "       i8085run [OPCJE] PROGRAM.asm|PROGRAM.hex\n"
          "       i8085run [OPCJE] -   (projekt, źródło albo plik HEX ze standardowego wejścia)\n"
+         "       i8085run --check ĆWICZENIE.json [--json] [-j N] PROGRAM...\n"
          "Uruchamia projekt emulatora i8085 bez okna: wczytuje projekt, ładuje jego program i wykonuje go\n"
          "jak praca ciągła, odpowiadając z opcji na pytania, które okno zadałoby użytkownikowi.\n"
          "Sam program (źródło .asm, .a85, .s albo plik .hex) działa na maszynie domyślnej: ROM 0000-7FFF,\n"
@@ -193,6 +226,11 @@ std::string RunHelpText() {
          "  --json                wynik jako JSON (domyślnie tekst)\n"
          "  -q, --quiet           bez ostrzeżeń ładowania (np. o braku obsługi przerwania)\n"
          "                        na standardowym wyjściu błędów; zostają w wyniku\n"
+         "  --check ĆWICZENIE.json  sprawdź każdy PROGRAM na wszystkich przypadkach ćwiczenia;\n"
+         "                        wiersz na program: zaliczone przypadki i pierwsza różnica każdego\n"
+         "                        niezaliczonego (z --json raport JSON); kod 0: wszystko zaliczone,\n"
+         "                        1: coś nie, 2: błędne ćwiczenie albo wywołanie\n"
+         "  -j, --jobs N          sprawdzaj N programów naraz (domyślnie po jednym na rdzeń)\n"
          "  -h, --help            ten opis\n"
          "  --version             wersja programu\n"
          "\n"

@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "cli/check_command.h"
 #include "cli/runner.h"
 
 namespace i8085::cli {
 
 struct CommandLine {
-  enum class Action { Run, Help, Version, Error };
+  enum class Action { Run, Check, Help, Version, Error };
   Action Do = Action::Run;
   RunOptions Options;
+  CheckOptions Check;  // for Action::Check
   std::string Error;  // for Action::Error: one line, without the program's name
 };
 

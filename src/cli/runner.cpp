@@ -20,6 +20,7 @@
 #include "debug/step_cycles.h"
 #include "debug/step_history.h"
 #include "devices/device_board.h"
+#include "exercise/exercise_file.h"
 #include "loader/listing_text.h"
 #include "platform/file_io.h"
 #include "platform/prepare_write.h"
@@ -34,8 +35,6 @@ namespace i8085::cli {
 
 namespace {
 
-constexpr const char* kSourceNames[kRequestSourceCount] = {"TRAP", "RST1", "RST2",   "RST3",   "RST4",  "RST5",
-                                                            "RST6", "RST7", "RST5_5", "RST6_5", "RST7_5"};
 // The result keeps the newest messages, as the port log keeps its newest entries: with
 // --out-pause every OUT is a message.
 constexpr std::size_t kKeptMessages = 100'000;
@@ -210,7 +209,7 @@ nlohmann::ordered_json ResultJson(const Emulator& emu, const RunnerHost& host, c
                      {"CY", int(s.CarryFlag)}};
   nlohmann::ordered_json pending = nlohmann::ordered_json::array();
   for (int i = 0; i < kRequestSourceCount; ++i) {
-    if (s.IntRequest[static_cast<std::size_t>(i)]) pending.push_back(kSourceNames[i]);
+    if (s.IntRequest[static_cast<std::size_t>(i)]) pending.push_back(RequestSourceName(static_cast<InterruptSource>(i)));
   }
   result["interrupts"] = {{"IE", int(s.IntEnabled)},   {"M5_5", int(s.RST55Masked)}, {"M6_5", int(s.RST65Masked)},
                           {"M7_5", int(s.RST75Masked)}, {"pending", pending},         {"SOD", int(s.SODLine)},
@@ -308,28 +307,14 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err, std::is
     err << "i8085run: " << TerminalText(what) << '\n';
     return kExitUsage;
   };
-  // A result that cannot be written is a failure like an output file that cannot be.
-  auto written = [&](int status) {
-    errno = 0;
-    out.flush();
-    if (out) return status;
-    const int error = errno;
-    return refuse(std::string("nie można zapisać wyniku na standardowe wyjście") +
-                  (error != 0 ? ": " + FileErrorReason(error, true) : std::string()));
-  };
+  auto written = [&](int status) { return StatusAfterWriting(out, err, status); };
   // A program given on its own (an assembler source or a HEX file) runs on the default machine, as
   // the window opens it.
   const bool programGiven = KindOfFile(options.ProjectFile) != FileKind::Project;
   // The files are looked at here first, so that a failure names the file and says why in one line;
   // the emulator then reads them as the window does.
   if (!programGiven) {
-    const FileReadResult projectFile = ReadWholeFile(options.ProjectFile);
-    if (projectFile.Error != 0) return refuse(options.ProjectFile + ": " + FileErrorReason(projectFile.Error));
-    if (!HasProjectLine(projectFile.Content)) {
-      return refuse(options.ProjectFile +
-                    ": to nie jest plik projektu (nie ma w nim żadnego wiersza HEX:, ROM:, RAM:, IN:, OUT:, IO:, "
-                    "przerwania ani END)");
-    }
+    if (const std::string problem = ProjectFileProblem(options.ProjectFile); !problem.empty()) return refuse(problem);
   }
 
   RunnerHost host(options, err);
@@ -349,7 +334,7 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err, std::is
   }
   for (const auto& [step, source] : options.Raises) {
     if (!emu.Project.Available(source)) {
-      return refuse(std::string("--raise: projekt nie obsługuje przerwania ") + kSourceNames[static_cast<int>(source)]);
+      return refuse("--raise: projekt nie obsługuje przerwania " + std::string(RequestSourceName(source)));
     }
   }
   if (emu.Project.HexFileName.empty()) {
@@ -528,6 +513,17 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err, std::is
   return report(stop, message, steps);
 }
 
+// A result that cannot be written is a failure like an output file that cannot be.
+int StatusAfterWriting(std::ostream& out, std::ostream& err, int status) {
+  errno = 0;
+  out.flush();
+  if (out) return status;
+  const int error = errno;
+  err << "i8085run: nie można zapisać wyniku na standardowe wyjście"
+      << (error != 0 ? ": " + FileErrorReason(error, true) : std::string()) << '\n';
+  return kExitUsage;
+}
+
 StandardInputFile::StandardInputFile(std::istream& in) {
   const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return;
@@ -598,11 +594,9 @@ std::optional<std::pair<std::uint64_t, InterruptSource>> ParseRaiseOption(const 
   if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 18) return std::nullopt;
   const std::uint64_t step = std::stoull(number);
   if (step == 0) return std::nullopt;
-  const std::string name = text.substr(colon + 1);
-  for (int i = 0; i < kRequestSourceCount; ++i) {
-    if (name == kSourceNames[i]) return std::make_pair(step, static_cast<InterruptSource>(i));
-  }
-  return std::nullopt;
+  const auto source = RequestSourceByName(text.substr(colon + 1));
+  if (!source) return std::nullopt;
+  return std::make_pair(step, *source);
 }
 
 std::optional<std::pair<std::uint16_t, std::uint16_t>> ParseDumpOption(const std::string& text) {

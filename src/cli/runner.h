@@ -54,6 +54,10 @@ inline constexpr int kExitBreak = 5;
 // goes to `out` as it is printed, before the result.
 int Run(const RunOptions& options, std::ostream& out, std::ostream& err, std::istream& in = std::cin);
 
+// `status`, or exit 2 with the reason on `err` when `out` could not be written whole (a full disk,
+// a closed pipe).
+int StatusAfterWriting(std::ostream& out, std::ostream& err, int status);
+
 // The file given as "-": standard input read whole, kept in a private folder for as long as the
 // object lives, under a name that tells what it holds (a project, a HEX file or a source).
 class StandardInputFile {

@@ -80,7 +80,7 @@ std::string HexByte(std::uint8_t value) { return HexByteText(value) + "h"; }
 std::string HexWord(std::uint16_t value) { return HexWordText(value) + "h"; }
 
 std::string BytesText(const std::vector<std::uint8_t>& bytes) {
-  if (bytes.empty()) return "nic";
+  if (bytes.empty()) return "(nic)";
   std::string text;
   for (const auto byte : bytes) text += (text.empty() ? "" : " ") + HexByte(byte);
   return text;
@@ -154,7 +154,7 @@ void SetCaseState(Emulator& emu, const ExerciseCase& c, std::vector<std::string>
   emu.GetMachine().ForgetSteps();
 }
 
-const char* StopText(ExerciseStop stop) {
+const char* ExpectedStopText(ExerciseStop stop) {
   switch (stop) {
     case ExerciseStop::Hlt: return "zatrzymania na HLT";
     case ExerciseStop::Break: return "zatrzymania w punkcie zatrzymania";
@@ -163,10 +163,19 @@ const char* StopText(ExerciseStop stop) {
   return "";
 }
 
+const char* StopText(ExerciseStop stop) {
+  switch (stop) {
+    case ExerciseStop::Hlt: return "na HLT";
+    case ExerciseStop::Break: return "w punkcie zatrzymania";
+    case ExerciseStop::Error: return "z błędem";
+  }
+  return "";
+}
+
 void Compare(const Emulator& emu, const ExerciseExpect& expect, const OutputRecorder& outputs, ExerciseStop stop,
              const std::string& stopMessage, std::vector<std::string>& differences) {
   if (expect.Stop && *expect.Stop != stop) {
-    std::string text = std::string("oczekiwano ") + StopText(*expect.Stop) + ", jest " + StopText(stop);
+    std::string text = std::string("oczekiwano ") + ExpectedStopText(*expect.Stop) + ", a program zatrzymał się " + StopText(stop);
     if (!stopMessage.empty()) text += ": " + OneLine(stopMessage);
     differences.push_back(text);
   }
@@ -263,7 +272,7 @@ CaseResult CheckCase(const Exercise& exercise, const ProjectDescrRecT& machine, 
   result.Cycles = emu.GetMachine().Elapsed().TStates;
   if (const auto port = input.Exhausted()) {
     const auto given = c.Input.count(*port) != 0 ? c.Input.at(*port).size() : 0;
-    result.Differences.push_back("program czyta port " + HexByte(*port) + " więcej razy, niż podaje przypadek (" +
+    result.Differences.push_back("program czyta port " + HexByte(*port) + " więcej razy, niż podaje przypadek (bajtów: " +
                                  std::to_string(given) + ")");
   } else if (!stop) {
     result.Differences.push_back("przekroczono limit kroków (" + std::to_string(exercise.StepLimit) + ")");
@@ -302,6 +311,7 @@ std::optional<ProjectDescrRecT> ExerciseProject(const std::string& exercisePath,
                                                 std::string& error) {
   const std::string path = ExerciseMachinePath(exercisePath, exercise);
   if (path.empty()) return DefaultMachineProject(exercisePath);
+  if (error = ProjectFileProblem(path); !error.empty()) return std::nullopt;
   CheckHost host;
   Emulator emu(host);
   auto project = emu.ReadProjectRecord(path);

@@ -14,7 +14,7 @@ namespace i8085 {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 constexpr std::array<std::string_view, 12> kRegisterNames = {"A", "B", "C", "D", "E", "H", "L", "BC", "DE", "HL", "SP", "PC"};
 constexpr std::array<std::string_view, 7> kFlagNames = {"CY", "P", "AC", "Z", "S", "V", "UI"};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/file_io.h"
 #include "text/lines.h"
 #include "text/number_text.h"
 
@@ -75,6 +76,16 @@ void ParseProjectText(std::string_view text, ProjectDescrRecT& project) {
       }
     }
   }
+}
+
+std::string ProjectFileProblem(const std::string& path) {
+  const FileReadResult file = ReadWholeFile(path);
+  if (file.Error != 0) return path + ": " + FileErrorReason(file.Error);
+  if (!HasProjectLine(file.Content)) {
+    return path + ": to nie jest plik projektu (nie ma w nim żadnego wiersza HEX:, ROM:, RAM:, IN:, OUT:, IO:, "
+                  "przerwania ani END)";
+  }
+  return {};
 }
 
 bool HasProjectLine(std::string_view text) {

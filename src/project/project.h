@@ -57,6 +57,10 @@ void ParseProjectText(std::string_view text, ProjectDescrRecT& project);
 // "END"): the reader accepts any file, and this tells a project from some other file.
 bool HasProjectLine(std::string_view text);
 
+// Why the file cannot be taken for a project, in one line naming it ("x.MEM: nie ma takiego pliku
+// (ENOENT)"); empty when it can be read and holds a project line.
+std::string ProjectFileProblem(const std::string& path);
+
 // The part of a name before its first full stop; "!word" when that part is empty.
 std::string ProjectBaseName(const std::string& name);
 // The element number a project list line carries in its fifth (and sixth) character.

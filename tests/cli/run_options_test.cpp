@@ -40,6 +40,20 @@ TEST(RunCommandLine, OptionsInEitherFormSetTheirFields) {
   EXPECT_FALSE(defaults.Options.Sid || defaults.Options.Disassemble || defaults.Options.Json);
 }
 
+TEST(RunCommandLine, ACheckTakesTheExerciseAndEveryProgramAfterIt) {
+  const auto line = ParseRunCommandLine({"a.asm", "--check", "z.json", "-j3", "--json", "b.asm", "--", "-c.asm"});
+  ASSERT_EQ(line.Do, Action::Check) << line.Error;
+  EXPECT_EQ(line.Check.ExerciseFile, "z.json");
+  EXPECT_EQ(line.Check.Programs, (Args{"a.asm", "b.asm", "-c.asm"}));
+  EXPECT_EQ(line.Check.Jobs, 3u);
+  EXPECT_TRUE(line.Check.Json);
+  const auto plain = ParseRunCommandLine({"--check=z.json", "--jobs", "2", "a.asm"});
+  ASSERT_EQ(plain.Do, Action::Check) << plain.Error;
+  EXPECT_EQ(plain.Check.Jobs, 2u);
+  EXPECT_FALSE(plain.Check.Json);
+  EXPECT_EQ(ParseRunCommandLine({"--check", "z.json", "a.asm"}).Check.Jobs, 0u);  // one a core
+}
+
 TEST(RunCommandLine, HelpAndVersionWinOverEverythingAfterThem) {
   EXPECT_EQ(ParseRunCommandLine({"--help", "--bogus"}).Do, Action::Help);
   EXPECT_EQ(ParseRunCommandLine({"p.MEM", "-h"}).Do, Action::Help);
@@ -48,7 +62,7 @@ TEST(RunCommandLine, HelpAndVersionWinOverEverythingAfterThem) {
   const std::string help = RunHelpText();
   for (const char* shown : {"--steps N", "domyślnie 1000000", "--input", "--raise", "--break", "--sid",
                             "--out-pause", "--disassemble", "--seed", "--dump", "--listing", "--save-listing",
-                            "--json", "--quiet", "--version", "5 punkt zatrzymania"}) {
+                            "--json", "--quiet", "--version", "5 punkt zatrzymania", "--check ĆWICZENIE.json", "--jobs N"}) {
     EXPECT_NE(help.find(shown), std::string::npos) << shown;
   }
 }
@@ -80,6 +94,11 @@ TEST(RunCommandLine, EachWrongCallHasItsOwnOneLineMessage) {
       {{"a.MEM", "--sid", "2"}, "błędna wartość --sid '2': oczekiwano 0 lub 1"},
       {{"a.MEM", "--disassemble", "maybe"}, "błędna wartość --disassemble 'maybe': oczekiwano yes lub no"},
       {{"a.MEM", "--save-listing="}, "błędna wartość --save-listing '': oczekiwano nazwy pliku"},
+      {{"--check", "z.json"}, "--check: brak programów do sprawdzenia (opcje opisuje i8085run --help)"},
+      {{"--check", "z.json", "a.asm", "--steps", "5"}, "opcja --steps nie działa z --check"},
+      {{"--check", "z.json", "a.asm", "--listing"}, "opcja --listing nie działa z --check"},
+      {{"--check", "z.json", "-j0", "a.asm"}, "błędna wartość -j '0': oczekiwano liczby wątków od 1 do 1024"},
+      {{"a.MEM", "-j", "2"}, "opcja -j działa tylko z --check"},
   };
   for (const auto& [args, message] : cases) {
     std::string shown;
