@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "app/emulator.h"
@@ -223,23 +224,52 @@ void Compare(const Emulator& emu, const ExerciseExpect& expect, const OutputReco
   }
 }
 
-CaseResult CheckCase(const Exercise& exercise, const ProjectDescrRecT& machine, const std::string& programPath,
-                     const ExerciseCase& c, std::optional<std::string>& loadError) {
+// One machine that checks case after case, each from a fresh load as Ładuj makes it: a thread keeps
+// one, so the 64 KiB image and the listing's tables are allocated once, not for every case.
+class Checker {
+ public:
+  Checker() { emu_.FormCreate(); }
+
+  SubmissionResult CheckProgram(const Exercise& exercise, const ProjectDescrRecT& machine, const std::string& programPath) {
+    SubmissionResult result;
+    result.File = programPath;
+    for (const auto& c : exercise.Cases) {
+      if (result.LoadError) {
+        result.Cases.push_back({c.Name, false, 0, 0, {*result.LoadError}});
+        continue;
+      }
+      result.Cases.push_back(CheckCase(exercise, machine, programPath, c, result.LoadError));
+      if (result.LoadError) result.Cases.back().Differences = {*result.LoadError};
+    }
+    return result;
+  }
+
+ private:
+  CaseResult CheckCase(const Exercise& exercise, const ProjectDescrRecT& machine, const std::string& programPath,
+                       const ExerciseCase& c, std::optional<std::string>& loadError);
+
+  CheckHost host;
+  Emulator emu_{host};
+  RunController run{emu_};
+};
+
+CaseResult Checker::CheckCase(const Exercise& exercise, const ProjectDescrRecT& machine, const std::string& programPath,
+                              const ExerciseCase& c, std::optional<std::string>& loadError) {
+  Emulator& emu = emu_;
   CaseResult result;
   result.Name = c.Name;
-  CheckHost host;
   CaseInput input(c, nullptr);
-  Emulator emu(host);
   emu.UseInputDevice(input);
-  RunController run(emu);
+  host.FirstErrorStop.reset();
   emu.SetRandomSeed(kCheckSeed);
-  emu.FormCreate();
   ProjectDescrRecT project = machine;
   project.HexFileName = std::filesystem::path(programPath).filename().string();
   emu.UseProject(DefaultProjectFileName(programPath), std::move(project));
   host.LastMessage.clear();
   emu.OpenHexButtonClick();
-  if (!emu.ProgramLoaded) {
+  // A load that fails leaves the project open with nothing loaded (ProgramLoaded tells only that
+  // some program was loaded once).
+  if (!emu.IsUiState(UiStopped)) {
     loadError = host.LastMessage.empty() ? std::string("nie udało się załadować programu") : ValidUtf8(host.LastMessage);
     return result;
   }
@@ -320,17 +350,7 @@ std::optional<ProjectDescrRecT> ExerciseProject(const std::string& exercisePath,
 }
 
 SubmissionResult CheckProgram(const Exercise& exercise, const ProjectDescrRecT& machine, const std::string& programPath) {
-  SubmissionResult result;
-  result.File = programPath;
-  for (const auto& c : exercise.Cases) {
-    if (result.LoadError) {
-      result.Cases.push_back({c.Name, false, 0, 0, {*result.LoadError}});
-      continue;
-    }
-    result.Cases.push_back(CheckCase(exercise, machine, programPath, c, result.LoadError));
-    if (result.LoadError) result.Cases.back().Differences = {*result.LoadError};
-  }
-  return result;
+  return Checker().CheckProgram(exercise, machine, programPath);
 }
 
 std::vector<SubmissionResult> CheckPrograms(const Exercise& exercise, const ProjectDescrRecT& machine,
@@ -341,8 +361,9 @@ std::vector<SubmissionResult> CheckPrograms(const Exercise& exercise, const Proj
   jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, programPaths.size()));
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
+    const auto checker = std::make_unique<Checker>();
     for (std::size_t i; (i = next.fetch_add(1)) < programPaths.size();) {
-      results[i] = CheckProgram(exercise, machine, programPaths[i]);
+      results[i] = checker->CheckProgram(exercise, machine, programPaths[i]);
       if (progress) progress(i);
     }
   };
