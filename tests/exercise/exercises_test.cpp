@@ -95,11 +95,8 @@ TEST(ExerciseSet, ModelSolutionsPassEveryCaseAndWrongOnesFailTheCaseMeantForThei
 
   std::set<std::string> inTable;
   std::set<std::string> numbersWithModel;
-  for (const Solution& row : kSolutions) {
-    SCOPED_TRACE(row.Program);
-    inTable.insert(row.Program);
-    const std::string number = std::string(row.Program).substr(0, 2);
-    if (row.FailingCase == nullptr) numbersWithModel.insert(number);
+  // A row's fatal failure ends only that row.
+  const auto checkRow = [&](const Solution& row, const std::string& number) {
     const auto exercisePath = exerciseByNumber.find(number);
     ASSERT_NE(exercisePath, exerciseByNumber.end()) << "no exercise numbered " << number;
     const ExerciseFileResult read = ReadExerciseFile(exercisePath->second.string());
@@ -115,7 +112,7 @@ TEST(ExerciseSet, ModelSolutionsPassEveryCaseAndWrongOnesFailTheCaseMeantForThei
       for (const CaseResult& c : result.Cases) {
         EXPECT_TRUE(c.Ok) << c.Name << ": " << ::testing::PrintToString(c.Differences);
       }
-      continue;
+      return;
     }
     const auto failing = std::find_if(result.Cases.begin(), result.Cases.end(),
                                       [&](const CaseResult& c) { return c.Name == row.FailingCase; });
@@ -124,6 +121,13 @@ TEST(ExerciseSet, ModelSolutionsPassEveryCaseAndWrongOnesFailTheCaseMeantForThei
     ASSERT_FALSE(failing->Differences.empty());
     EXPECT_TRUE(failing->Differences.front().starts_with(row.FirstDifference))
         << "first difference: " << failing->Differences.front();
+  };
+  for (const Solution& row : kSolutions) {
+    SCOPED_TRACE(row.Program);
+    inTable.insert(row.Program);
+    const std::string number = std::string(row.Program).substr(0, 2);
+    if (row.FailingCase == nullptr) numbersWithModel.insert(number);
+    checkRow(row, number);
   }
 
   // Nothing in the set goes unchecked: every exercise has a model solution, every program a row.
