@@ -46,6 +46,7 @@ expected=(
   usr/share/i8085/examples/grading/zadanie.json usr/share/i8085/examples/grading/prace/anna.asm
   usr/share/i8085/examples/urzadzenia/licznik.MEM usr/share/i8085/examples/urzadzenia/licznik.urz
   usr/share/i8085/examples/urzadzenia/echo.MEM usr/share/i8085/examples/urzadzenia/echo.hex
+  usr/share/i8085/examples/cwiczenia/README.md usr/share/i8085/examples/cwiczenia/10_licznik_przerwan_trap.json
 )
 for file in "${expected[@]}"; do
   [ -f "$unpacked/$file" ] || problem "the package lacks /$file"

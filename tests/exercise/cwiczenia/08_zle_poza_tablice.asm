@@ -1,0 +1,23 @@
+; Błąd: przebieg porównuje tyle par, ile jest elementów, więc sięga bajtu za tablicą.
+        org 0000h
+start:  mov a,c
+        cpi 02h
+        jc koniec
+        mov d,c
+przebieg: lxi h,8000h
+        mov e,c
+para:   mov a,m
+        inx h
+        cmp m
+        jc dalej
+        jz dalej
+        mov b,m
+        mov m,a
+        dcx h
+        mov m,b
+        inx h
+dalej:  dcr e
+        jnz para
+        dcr d
+        jnz przebieg
+koniec: hlt

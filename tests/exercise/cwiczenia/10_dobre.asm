@@ -1,0 +1,25 @@
+; Licznik zgłoszeń TRAP pod 8100h; pętla główna 100 razy dodaje C do A.
+        org 0000h
+start:  jmp glowny
+
+        org 0024h         ; TRAP
+trap:   push psw
+        push h
+        lxi h,8100h
+        inr m
+        pop h
+        pop psw
+        ret
+
+        org 0040h
+glowny: lxi sp,0000h      ; stos od końca RAM
+        xra a
+        sta 8100h
+        mvi b,100
+petla:  add c
+        dcr b
+        jnz petla
+        out 11h
+        lda 8100h
+        out 10h
+        hlt
