@@ -70,7 +70,7 @@ constexpr Solution kSolutions[] = {
     {"10_dobre.asm", nullptr, nullptr},
     {"10_zle_niszczy_akumulator.asm", "jedno zgłoszenie", "port 11h: oczekiwano 2Ch, wysłano "},
     {"10_zle_niszczy_hl.asm", "jedno zgłoszenie", "para HL: oczekiwano 3344h, jest 8100h"},
-    {"10_zle_bez_stosu.asm", "wskaźnik stosu w ROM na starcie", "oczekiwano zatrzymania na HLT, jest zatrzymania z błędem"},
+    {"10_zle_bez_stosu.asm", "wskaźnik stosu w ROM na starcie", "oczekiwano zatrzymania na HLT, a program zatrzymał się z błędem: Zapis danych w obszar inny niż pamięć RAM"},
     {"10_zle_bez_zerowania.asm", "bez zgłoszeń", "pod 8100h oczekiwano 00h, jest A5h"},
 };
 
