@@ -31,7 +31,7 @@ if [ -f "$cache" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$(cd "$source_di
 fi
 CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DI8085_FUZZ=ON -DI8085_UI=OFF -DI8085_TESTS=OFF
-targets=(hex_loader project_file run source)
+targets=(hex_loader project_file run source exercise)
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
 work="$root/$build/fuzz-work"
@@ -49,6 +49,7 @@ for target in "${targets[@]}"; do
   dict=fuzz/hex.dict
   if [ "$target" = project_file ]; then dict=fuzz/project.dict; fi
   if [ "$target" = source ]; then dict=fuzz/asm.dict; fi
+  if [ "$target" = exercise ]; then dict=fuzz/exercise.dict; fi
   # Each run adds files; past a thousand, reading them all at the start eats the run, so the working
   # corpus is first cut down to the inputs that still add coverage.
   if [ "$(find "$corpus" -type f | wc -l)" -gt 1000 ]; then
