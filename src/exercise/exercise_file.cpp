@@ -295,6 +295,10 @@ ExerciseFileResult ParseExercise(std::string_view text, const std::string& fileN
   } catch (const Json::parse_error& error) {
     result.Error = shownName + ": błąd składni JSON (" + Position(body, error.byte == 0 ? 0 : error.byte - 1) + ")";
     return result;
+  } catch (const Json::exception&) {
+    // A number the parser cannot hold (1e1111): the only other error it has.
+    result.Error = shownName + ": liczba w pliku JSON poza zakresem";
+    return result;
   }
   try {
     result.Read = ReadExercise(json);

@@ -104,6 +104,7 @@ TEST(ExerciseFileTest, RefusesEachMistakeNamingTheFileTheCaseAndTheField) {
        "z.json: przypadek „a”: pole „cases[1].name”: dwa przypadki o tej samej nazwie"},
       {"{\"title\": \"T\",\n  \"cases\": [}", "z.json: błąd składni JSON (wiersz 2, kolumna 12)"},
       {"{\"title\": \"\xFF\"}", "z.json: plik nie jest tekstem UTF-8"},
+      {R"({"title": "T", "limits": {"steps": 1e1111}, "cases": []})", "z.json: liczba w pliku JSON poza zakresem"},
   };
   for (const auto& c : cases) {
     const ExerciseFileResult read = ParseExercise(c.Text, "z.json");
