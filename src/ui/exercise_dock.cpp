@@ -265,7 +265,8 @@ bool ExerciseDock::LoadOnMachine(const std::string& program) {
 
 void ExerciseDock::LoadCase(int index) {
   if (!exercise_ || index < 0 || index >= static_cast<int>(exercise_->Cases.size())) return;
-  if (panel_.Controller().Active()) panel_.Controller().Stop();
+  // As Zatrzymaj: a run ends, and stepping too, so that Ładuj can act.
+  if (emu_.UiState > UiStopped) panel_.Controller().Stop();
   const auto program = ProgramToCheck();
   if (!program) return;
   LeaveCase();
