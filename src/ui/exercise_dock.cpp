@@ -37,7 +37,7 @@ class DockBody : public QWidget {
   using QWidget::QWidget;
   QSize sizeHint() const override {
     QSize size = QWidget::sizeHint();
-    size.setHeight(std::min(size.height(), 16 * fontMetrics().height()));
+    size.setHeight(std::min(size.height(), 12 * fontMetrics().height()));
     return size;
   }
 };

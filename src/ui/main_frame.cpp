@@ -310,8 +310,12 @@ void MainFrame::BuildTimingDock() {
   });
 }
 
-// The devices hand the machine's ports back as they go: before the panel, which owns the machine.
-MainFrame::~MainFrame() { delete deviceDock_; }
+// The devices hand the machine's ports back as they go, and the exercise its input: before the
+// panel, which owns the machine.
+MainFrame::~MainFrame() {
+  delete exerciseDock_;
+  delete deviceDock_;
+}
 
 void MainFrame::BuildDeviceDock() {
   deviceDock_ = new DeviceWindow(this, panel_->Emu(), panel_->History());
