@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "asm/assembler.h"
 #include "exercise/exercise_file.h"
 #include "modal_helpers.h"
 #include "ui/main_frame.h"
@@ -270,6 +271,32 @@ TEST_F(ExerciseDockTest, ADoubleClickedCaseIsLoadedWithItsStateAndItsInputs) {
   Step();
   EXPECT_EQ(emu.State.A, 0x30);
   EXPECT_EQ(answers.Asked.join(" | ").toStdString(), "");
+}
+
+// A project whose program is a HEX file has no source to save: its HEX file is checked.
+TEST_F(ExerciseDockTest, AHexProjectIsCheckedFromItsHexFile) {
+  const AssemblyResult assembled = Assemble(kRight, "p.asm");
+  ASSERT_TRUE(assembled.Ok());
+  Write("p.hex", IntelHex(assembled.Bytes));
+  const std::string project = Write("p.MEM", "HEX:p.hex\r\nROM:0000:7FFF\r\nRAM:8000:FFFF\r\nIO:00:FF\r\nEND\r\n");
+  emu.ApplicationPropertiesDropFiles({project});
+  ASSERT_TRUE(frame.Source().Path().isEmpty());
+  ASSERT_TRUE(dock.Open(QString::fromStdString(Write("zadanie.json", kExercise))));
+  QCoreApplication::processEvents();
+  CheckAndWait();
+  EXPECT_EQ(Shown(0).Result, "✓");
+  EXPECT_EQ(Shown(1).Result, "✓");
+  EXPECT_EQ(dock.Status()->text(), "p.hex: zaliczone przypadki 2 z 2");
+}
+
+// The window's layout is kept between sessions, the exercise is not.
+TEST_F(ExerciseDockTest, TheNextSessionStartsWithoutTheDock) {
+  OpenProgramAndExercise(kRight);
+  settings.SetDockState(frame.saveState());
+  MainFrame next{settings};
+  EXPECT_FALSE(next.Exercise().HasExercise());
+  EXPECT_TRUE(next.Exercise().isHidden());
+  EXPECT_FALSE(next.Action("ExerciseWindowAction")->isEnabled());
 }
 
 TEST_F(ExerciseDockTest, AMalformedFileOrNoProgramIsExplainedAndNothingElseChanges) {
