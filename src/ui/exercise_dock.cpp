@@ -87,9 +87,9 @@ ExerciseDock::ExerciseDock(TI8085EmulForm& panel, SourceDock& source, QWidget* p
   row->addWidget(checkButton_);
   row->addWidget(status_, 1);
   layout->addWidget(title_);
-  layout->addWidget(text_, 2);
+  layout->addWidget(text_, 1);
   layout->addLayout(row);
-  layout->addWidget(cases_, 3);
+  layout->addWidget(cases_, 2);
   setWidget(body);
   checkButton_->setEnabled(false);
   connect(checkButton_, &QPushButton::clicked, this, &ExerciseDock::Check);

@@ -350,7 +350,8 @@ void MainFrame::PlaceExerciseDock() {
     return;
   }
   const int height = panel_->height();
-  const int editor = std::max(height / 2, height - exerciseDock_->widget()->minimumSizeHint().height());
+  // The results want a little more than the editor: each case with what differed.
+  const int editor = height * 9 / 20;
   resizeDocks({sourceDock_, exerciseDock_}, {editor, height - editor}, Qt::Vertical);
   layout()->activate();
   KeepOnScreen();
