@@ -49,6 +49,17 @@ enum class RangeKind { Rom, Ram, Port };
 
 class SourceProgram;
 
+// The input dialog: asks the user for the byte of a port, showing the text last rejected. The
+// emulator's own port input, and what answers after another input's bytes have run out.
+class InputDialog final : public InputDevice {
+ public:
+  explicit InputDialog(Host& host) : host_(host) {}
+  std::optional<std::string> Ask(std::uint8_t port, const std::string& rejected) override;
+
+ private:
+  Host& host_;
+};
+
 // The opcodes whose memory operand the data window follows (FollowMemoryOperand).
 extern const std::array<bool, 256> kFollowedOpcode;
 
@@ -398,15 +409,6 @@ class Emulator {
   std::mt19937 Random;
   int runTimerHolds_ = 0;  // RunTimerHold objects alive
   ListingIndex listingIndex_;
-  // The input dialog: asks the user for the byte of a port, showing the text last rejected.
-  class InputDialog final : public InputDevice {
-   public:
-    explicit InputDialog(Host& host) : host_(host) {}
-    std::optional<std::string> Ask(std::uint8_t port, const std::string& rejected) override;
-
-   private:
-    Host& host_;
-  };
   InputDialog inputDialog_{host_};
   InputDevice* inputDevice_ = &inputDialog_;
   // The first stop of the step in progress.

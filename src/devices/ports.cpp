@@ -6,7 +6,7 @@
 
 namespace i8085 {
 
-std::optional<std::string> Emulator::InputDialog::Ask(std::uint8_t port, const std::string& rejected) {
+std::optional<std::string> InputDialog::Ask(std::uint8_t port, const std::string& rejected) {
   std::string text = rejected;
   if (!host_.InputQuery("Wczytanie danych z portu: " + HexByteText(port) + "h", "Wartość", text)) return std::nullopt;
   return text;

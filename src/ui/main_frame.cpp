@@ -52,6 +52,7 @@ MainFrame::MainFrame(UserSettings& settings, QWidget* parent)
     restoreState(state);
     timingNeedsPlace_ = timingDock_->isFloating() && timingDock_->geometry() == unplaced;
   }
+  BuildExerciseDock();  // after the saved layout: it remembers nothing
   BuildMenus();
   BuildStatusBar();
   // The panel tells of a change from inside a handler, before the handler has finished: the frame
@@ -138,6 +139,12 @@ void MainFrame::BuildMenus() {
   });
   sourceItems_ = {saveSource, saveSourceAs};
   file->addSeparator();
+  QAction* openExercise = AddItem(file, "OpenExerciseAction", "Otwórz ćwiczenie…");
+  connect(openExercise, &QAction::triggered, this, [this] {
+    exerciseDock_->AskAndOpen();
+    UpdateFrame();
+  });
+  file->addSeparator();
   AddButtonItem(file, "CreateProjectAction", "Nowy projekt…", ButtonId::CreateProject,
                 {Qt::CTRL | Qt::SHIFT | Qt::Key_N});
   AddButtonItem(file, "OpenProjectAction", "Otwórz projekt…", ButtonId::OpenProject, {Qt::CTRL | Qt::Key_O});
@@ -190,6 +197,14 @@ void MainFrame::BuildMenus() {
              {Qt::SHIFT | Qt::Key_F9});
   AddButtonItem(program, "PauseAction", "Zatrzymaj", ButtonId::Pause,
                 {Qt::Key_Pause, Qt::CTRL | Qt::Key_Period});
+  program->addSeparator();
+  checkItem_ = AddItem(program, "CheckExerciseAction", "Sprawdź",
+                       {Qt::CTRL | Qt::Key_Return, QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)});
+  connect(checkItem_, &QAction::triggered, this, [this] {
+    exerciseDock_->Check();
+    UpdateFrame();
+  });
+  exerciseDock_->CheckButton()->setToolTip("Sprawdź (" + KeysText(checkItem_->shortcuts()) + ")");
 
   BuildEditMenu();
 
@@ -205,6 +220,9 @@ void MainFrame::BuildMenus() {
   QAction* devicesItem = deviceDock_->toggleViewAction();
   devicesItem->setObjectName("DeviceWindowAction");
   view->addAction(devicesItem);
+  exerciseItem_ = exerciseDock_->toggleViewAction();
+  exerciseItem_->setObjectName("ExerciseWindowAction");
+  view->addAction(exerciseItem_);
   view->addSeparator();
   // The popup menu's commands, each enabled where its handler acts.
   AddViewItem(view, "ShowProgramLocationAction", "Skocz do miejsca wskazanego przez PC",
@@ -292,8 +310,12 @@ void MainFrame::BuildTimingDock() {
   });
 }
 
-// The devices hand the machine's ports back as they go: before the panel, which owns the machine.
-MainFrame::~MainFrame() { delete deviceDock_; }
+// The devices hand the machine's ports back as they go, and the exercise its input: before the
+// panel, which owns the machine.
+MainFrame::~MainFrame() {
+  delete exerciseDock_;
+  delete deviceDock_;
+}
 
 void MainFrame::BuildDeviceDock() {
   deviceDock_ = new DeviceWindow(this, panel_->Emu(), panel_->History());
@@ -305,6 +327,34 @@ void MainFrame::BuildDeviceDock() {
     if (visible) deviceDock_->Refresh();
   });
   connect(deviceDock_->Panel(), &DevicePanel::Worked, this, [this] { ScheduleUpdate(); });
+}
+
+void MainFrame::BuildExerciseDock() {
+  exerciseDock_ = new ExerciseDock(*panel_, *sourceDock_, this);
+  addDockWidget(Qt::RightDockWidgetArea, exerciseDock_);
+  // Under the editor, whose program it checks (the window has no room to grow wider); hidden until
+  // an exercise is opened.
+  if (!sourceDock_->isFloating()) splitDockWidget(sourceDock_, exerciseDock_, Qt::Vertical);
+  exerciseDock_->hide();
+  // The window keeps the panel's height: the editor gives the dock a share of its own.
+  connect(exerciseDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (visible) QTimer::singleShot(0, this, [this] { PlaceExerciseDock(); });
+  });
+  connect(exerciseDock_, &ExerciseDock::SourceErrors, sourceDock_, &SourceDock::ShowErrors);
+  connect(exerciseDock_, &ExerciseDock::Changed, this, &MainFrame::ScheduleUpdate);
+}
+
+void MainFrame::PlaceExerciseDock() {
+  if (exerciseDock_->isFloating() || sourceDock_->isFloating() || !sourceDock_->isVisible() ||
+      dockWidgetArea(exerciseDock_) != dockWidgetArea(sourceDock_)) {
+    return;
+  }
+  const int height = panel_->height();
+  // The results want a little more than the editor: each case with what differed.
+  const int editor = height * 9 / 20;
+  resizeDocks({sourceDock_, exerciseDock_}, {editor, height - editor}, Qt::Vertical);
+  layout()->activate();
+  KeepOnScreen();
 }
 
 void MainFrame::PlaceTimingDock() {
@@ -652,6 +702,9 @@ void MainFrame::UpdateFrame() {
   stateStatus_->setText(QString::fromStdString(run.StateText()));
   cyclesStatus_->setText(QString::fromStdString(run.Cycles().StatusText()));
   FollowStepInTiming();
+  exerciseDock_->Follow();
+  checkItem_->setEnabled(exerciseDock_->CanCheck());
+  exerciseItem_->setEnabled(exerciseDock_->HasExercise());
   deviceDock_->FollowProject();
   deviceDock_->Refresh();
   NoteOpenedProject();

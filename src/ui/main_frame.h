@@ -17,6 +17,7 @@
 #include "ui/main_window.h"
 #include "ui/source_dock.h"
 #include "ui/device_window.h"
+#include "ui/exercise_dock.h"
 #include "ui/timing_window.h"
 #include "ui/user_settings.h"
 
@@ -33,6 +34,7 @@ class MainFrame : public QMainWindow {
   SourceDock& Source() { return *sourceDock_; }
   TimingWindow& Timing() { return *timingDock_; }
   DeviceWindow& Devices() { return *deviceDock_; }
+  ExerciseDock& Exercise() { return *exerciseDock_; }
   // What the timing diagram draws: the last step, or a listing line's instruction.
   CycleSource& Cycles() { return cycleSource_; }
   // The secondary windows are created after the main window, as the application starts them; they
@@ -72,6 +74,9 @@ class MainFrame : public QMainWindow {
   void BuildSourceDock();
   void BuildTimingDock();
   void BuildDeviceDock();
+  void BuildExerciseDock();
+  // Shown under the editor, the two share the panel's height.
+  void PlaceExerciseDock();
   // The diagram follows a step, a reset or a load (the last step), or the listing line the user
   // picked; drawn once the event loop runs again, and only while the dock is shown.
   void FollowStepInTiming();
@@ -118,6 +123,9 @@ class MainFrame : public QMainWindow {
   SourceDock* sourceDock_ = nullptr;
   TimingWindow* timingDock_ = nullptr;
   DeviceWindow* deviceDock_ = nullptr;
+  ExerciseDock* exerciseDock_ = nullptr;
+  QAction* checkItem_ = nullptr;
+  QAction* exerciseItem_ = nullptr;
   CycleSource cycleSource_;
   // What the diagram followed last: the step by the counters and PC, and the listing's selection.
   struct StepMark {

@@ -277,7 +277,8 @@ void SourceEditor::CharAdded(int character) {
 }
 
 QSize SourceEditor::sizeHint() const {
-  return {static_cast<int>(std::lround(480 * zoomFactor_)), static_cast<int>(std::lround(400 * zoomFactor_))};
+  // Docked alone it takes the panel's height whatever it asks; under the exercise dock the two share it.
+  return {static_cast<int>(std::lround(480 * zoomFactor_)), static_cast<int>(std::lround(200 * zoomFactor_))};
 }
 
 int SourceEditor::CursorLine() const {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -51,5 +52,26 @@ inline void AnswerNextInput(const QString& reply, InputShown* shown = nullptr) {
     dialog->accept();
   });
 }
+
+// Closes every message box that opens until it goes, keeping their texts: opening a source on the
+// default machine warns about the interrupt vectors it leaves empty.
+class MessageCloser {
+ public:
+  MessageCloser() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        texts_ << box->text();
+        box->accept();
+      }
+    });
+    timer_.start();
+  }
+  const QStringList& Texts() const { return texts_; }
+
+ private:
+  QTimer timer_;
+  QStringList texts_;
+};
 
 }  // namespace i8085::ui

@@ -20,27 +20,6 @@
 namespace i8085::ui {
 namespace {
 
-// Closes every message box that opens until it goes, keeping their texts: opening a source on the
-// default machine warns about the interrupt vectors it leaves empty.
-class MessageCloser {
- public:
-  MessageCloser() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        texts_ << box->text();
-        box->accept();
-      }
-    });
-    timer_.start();
-  }
-  const QStringList& Texts() const { return texts_; }
-
- private:
-  QTimer timer_;
-  QStringList texts_;
-};
-
 class SourceEditorTest : public ::testing::Test {
  protected:
   SourceEditorTest() {
