@@ -248,9 +248,9 @@ class Checker {
   CaseResult CheckCase(const Exercise& exercise, const ProjectDescrRecT& machine, const std::string& programPath,
                        const ExerciseCase& c, std::optional<std::string>& loadError);
 
-  CheckHost host;
-  Emulator emu_{host};
-  RunController run{emu_};
+  CheckHost host_;
+  Emulator emu_{host_};
+  RunController run_{emu_};
 };
 
 CaseResult Checker::CheckCase(const Exercise& exercise, const ProjectDescrRecT& machine, const std::string& programPath,
@@ -260,17 +260,17 @@ CaseResult Checker::CheckCase(const Exercise& exercise, const ProjectDescrRecT& 
   result.Name = c.Name;
   CaseInput input(c, nullptr);
   emu.UseInputDevice(input);
-  host.FirstErrorStop.reset();
+  host_.FirstErrorStop.reset();
   emu.SetRandomSeed(kCheckSeed);
   ProjectDescrRecT project = machine;
   project.HexFileName = std::filesystem::path(programPath).filename().string();
   emu.UseProject(DefaultProjectFileName(programPath), std::move(project));
-  host.LastMessage.clear();
+  host_.LastMessage.clear();
   emu.OpenHexButtonClick();
   // A load that fails leaves the project open with nothing loaded (ProgramLoaded tells only that
   // some program was loaded once).
   if (!emu.IsUiState(UiStopped)) {
-    loadError = host.LastMessage.empty() ? std::string("nie udało się załadować programu") : ValidUtf8(host.LastMessage);
+    loadError = host_.LastMessage.empty() ? std::string("nie udało się załadować programu") : ValidUtf8(host_.LastMessage);
     return result;
   }
   SetCaseState(emu, c, result.Differences);
@@ -282,7 +282,7 @@ CaseResult Checker::CheckCase(const Exercise& exercise, const ProjectDescrRecT& 
   if (!result.Differences.empty()) return result;
 
   OutputRecorder outputs(emu.GetMachine());
-  run.StartFullSpeed(false);
+  run_.StartFullSpeed(false);
   std::size_t nextRaise = 0;
   std::optional<ExerciseStop> stop;
   while (!stop && result.Steps < exercise.StepLimit) {
@@ -291,7 +291,7 @@ CaseResult Checker::CheckCase(const Exercise& exercise, const ProjectDescrRecT& 
       emu.RaiseRequest(c.Raise[nextRaise].second);
     }
     if (nextRaise < c.Raise.size()) slice = std::min(slice, c.Raise[nextRaise].first - result.Steps - 1);
-    const SliceResult ran = run.RunSlice(slice);
+    const SliceResult ran = run_.RunSlice(slice);
     result.Steps += ran.Steps;
     if (ran.Reason == StopReason::Hlt) stop = ExerciseStop::Hlt;
     else if (ran.Reason == StopReason::Breakpoint) stop = ExerciseStop::Break;
@@ -307,7 +307,7 @@ CaseResult Checker::CheckCase(const Exercise& exercise, const ProjectDescrRecT& 
   } else if (!stop) {
     result.Differences.push_back("przekroczono limit kroków (" + std::to_string(exercise.StepLimit) + ")");
   } else {
-    const std::string message = *stop == ExerciseStop::Hlt ? std::string() : host.FirstErrorStop.value_or("");
+    const std::string message = *stop == ExerciseStop::Hlt ? std::string() : host_.FirstErrorStop.value_or("");
     Compare(emu, c.Expect, outputs, *stop, message, result.Differences);
   }
   if (exercise.CycleLimit && result.Cycles > *exercise.CycleLimit) {
