@@ -20,12 +20,12 @@
 #include "app/run_goal.h"
 #include "app/stop_reason.h"
 #include "app/text_list.h"
-#include "devices/input_device.h"
 #include "core/machine_state.h"
 #include "core/opcode_table.h"
 #include "core/step_result.h"
 #include "core/zeroed_storage.h"
 #include "debug/breakpoint_set.h"
+#include "devices/input_dialog.h"
 #include "devices/port_log.h"
 #include "loader/cell_texts.h"
 #include "loader/listing_index.h"
@@ -48,17 +48,6 @@ enum UiStateValue : int {
 enum class RangeKind { Rom, Ram, Port };
 
 class SourceProgram;
-
-// The input dialog: asks the user for the byte of a port, showing the text last rejected. The
-// emulator's own port input, and what answers after another input's bytes have run out.
-class InputDialog final : public InputDevice {
- public:
-  explicit InputDialog(Host& host) : host_(host) {}
-  std::optional<std::string> Ask(std::uint8_t port, const std::string& rejected) override;
-
- private:
-  Host& host_;
-};
 
 // The opcodes whose memory operand the data window follows (FollowMemoryOperand).
 extern const std::array<bool, 256> kFollowedOpcode;

@@ -6,12 +6,6 @@
 
 namespace i8085 {
 
-std::optional<std::string> InputDialog::Ask(std::uint8_t port, const std::string& rejected) {
-  std::string text = rejected;
-  if (!host_.InputQuery("Wczytanie danych z portu: " + HexByteText(port) + "h", "Wartość", text)) return std::nullopt;
-  return text;
-}
-
 std::uint8_t Emulator::PortInput(std::uint8_t port) {
   SelectListingLine(State.PC);  // the line of the instruction that asks
   std::string rejected;

@@ -18,6 +18,7 @@
 
 #include "app/emulator.h"
 #include "asm/assembler.h"
+#include "devices/input_dialog.h"
 #include "exercise/exercise_check.h"
 #include "exercise/exercise_file.h"
 

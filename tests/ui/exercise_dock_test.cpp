@@ -12,6 +12,7 @@
 #include "asm/assembler.h"
 #include "exercise/exercise_file.h"
 #include "modal_helpers.h"
+#include "shown_frame_test.h"
 #include "ui/main_frame.h"
 
 namespace i8085::ui {
@@ -76,26 +77,8 @@ class InputAnswers {
   QTimer timer_;
 };
 
-class ExerciseDockTest : public ::testing::Test {
+class ExerciseDockTest : public ShownFrameTest {
  protected:
-  ExerciseDockTest() {
-    frame.SetSecondaryForms(&view, &elementType, &interruptConfig);
-    frame.show();
-    frame.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
-  }
-
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = temp.filePath(QString::fromStdString(name)).toStdString();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
   // The program opened on its own, as a drop opens it, and the exercise beside it.
   void OpenProgramAndExercise(const std::string& source) {
     program = Write("prog.asm", source);
@@ -141,16 +124,8 @@ class ExerciseDockTest : public ::testing::Test {
   }
   void Step() { panel.ButtonOf(ButtonId::Step)->click(); }
 
-  QTemporaryDir temp;
-  UserSettings settings{temp.filePath("settings.ini")};
-  MainFrame frame{settings};
-  TI8085EmulForm& panel = frame.Panel();
-  Emulator& emu = panel.Emu();
   ExerciseDock& dock = frame.Exercise();
   SourceEditor* editor = frame.Source().Editor();
-  TI8085ViewForm view{&panel};
-  TElementTypeSelectForm elementType{&panel};
-  TI8085InterruptConfigForm interruptConfig{&panel};
   std::string program;
 };
 

@@ -14,32 +14,15 @@
 
 #include "asm/writing_help.h"
 #include "modal_helpers.h"
+#include "shown_frame_test.h"
 #include "ui/find_dialog.h"
 #include "ui/main_frame.h"
 
 namespace i8085::ui {
 namespace {
 
-class SourceEditorTest : public ::testing::Test {
+class SourceEditorTest : public ShownFrameTest {
  protected:
-  SourceEditorTest() {
-    frame.SetSecondaryForms(&view, &elementType, &interruptConfig);
-    frame.show();
-    frame.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
-  }
-
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = temp.filePath(QString::fromStdString(name)).toStdString();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
   // Opens the source on its own, as a drop does: the default machine, and the program loaded.
   void Open(const std::string& path) {
     MessageCloser closer;
@@ -78,16 +61,8 @@ class SourceEditorTest : public ::testing::Test {
     return -1;
   }
 
-  QTemporaryDir temp;
-  UserSettings settings{temp.filePath("settings.ini")};
-  MainFrame frame{settings};
-  TI8085EmulForm& panel = frame.Panel();
-  Emulator& emu = panel.Emu();
   SourceDock& dock = frame.Source();
   SourceEditor* editor = dock.Editor();
-  TI8085ViewForm view{&panel};
-  TElementTypeSelectForm elementType{&panel};
-  TI8085InterruptConfigForm interruptConfig{&panel};
 };
 
 constexpr const char* kLoop =
