@@ -12,7 +12,7 @@
 #include "asm/assembler.h"
 #include "exercise/exercise_file.h"
 #include "modal_helpers.h"
-#include "shown_frame_test.h"
+#include "window_fixture.h"
 #include "ui/main_frame.h"
 
 namespace i8085::ui {
@@ -77,7 +77,7 @@ class InputAnswers {
   QTimer timer_;
 };
 
-class ExerciseDockTest : public ShownFrameTest {
+class ExerciseDockTest : public WindowTest {
  protected:
   // The program opened on its own, as a drop opens it, and the exercise beside it.
   void OpenProgramAndExercise(const std::string& source) {

@@ -14,14 +14,14 @@
 
 #include "asm/writing_help.h"
 #include "modal_helpers.h"
-#include "shown_frame_test.h"
+#include "window_fixture.h"
 #include "ui/find_dialog.h"
 #include "ui/main_frame.h"
 
 namespace i8085::ui {
 namespace {
 
-class SourceEditorTest : public ShownFrameTest {
+class SourceEditorTest : public WindowTest {
  protected:
   // Opens the source on its own, as a drop does: the default machine, and the program loaded.
   void Open(const std::string& path) {

@@ -1,6 +1,6 @@
 #pragma once
-// The main window with its secondary forms, shown and active, and a program assembled from a source
-// and opened as a project of its own.
+// The main window with its secondary forms, shown and active, a scratch folder for the files a test
+// opens and saves, and a program assembled from a source and opened as a project of its own.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "asm/assembler.h"
@@ -22,6 +23,19 @@ class WindowTest : public ::testing::Test {
     frame.show();
     frame.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+  }
+
+  // Writes the bytes into the scratch folder; its path.
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = temp.filePath(QString::fromStdString(name)).toStdString();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
   }
 
   // Assembles the source into p.hex, opens p.MEM (the machine's lines after its HEX: line) and loads it.
