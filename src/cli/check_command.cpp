@@ -4,6 +4,7 @@
 
 #include "cli/runner.h"
 #include "exercise/exercise_check.h"
+#include "text/lines.h"
 #include "text/utf8.h"
 
 namespace i8085::cli {
@@ -13,14 +14,8 @@ namespace {
 // The lines of a load's message after its heading (which names the file the line already names).
 std::vector<std::string> LoadErrorLines(const std::string& message) {
   std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < message.size()) {
-    std::size_t end = message.find('\n', at);
-    if (end == std::string::npos) end = message.size();
-    std::string line = message.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string_view line : SplitLines(message)) {
     if (!line.empty()) lines.push_back(ValidUtf8(line));
-    at = end + 1;
   }
   if (lines.size() > 1) lines.erase(lines.begin());
   return lines;

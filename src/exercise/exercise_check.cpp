@@ -10,6 +10,7 @@
 #include "app/host.h"
 #include "debug/run_controller.h"
 #include "project/program_file.h"
+#include "text/lines.h"
 #include "text/number_text.h"
 #include "text/utf8.h"
 
@@ -29,6 +30,8 @@ class CheckHost final : public QuietHost {
  public:
   std::optional<std::string> FirstErrorStop;
   std::string LastMessage;
+  std::vector<AssemblyError> SourceErrors;
+  void ShowSourceErrors(const std::string&, const std::vector<AssemblyError>& errors) override { SourceErrors = errors; }
   MessageAnswer ShowMessage(const std::string& text) override {
     LastMessage = text;
     return MessageAnswer::Ok;
@@ -65,14 +68,8 @@ class OutputRecorder final : public PortDevice {
 // A message of several lines (CR LF, as the window shows them) on one line.
 std::string OneLine(const std::string& text) {
   std::string line;
-  std::size_t at = 0;
-  while (at <= text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string part = text.substr(at, end - at);
-    if (!part.empty() && part.back() == '\r') part.pop_back();
-    if (!part.empty()) line += (line.empty() ? "" : "; ") + part;
-    at = end + 1;
+  for (const std::string_view part : SplitLines(text)) {
+    if (!part.empty()) line += (line.empty() ? "" : "; ") + std::string(part);
   }
   return ValidUtf8(line);
 }
@@ -239,7 +236,10 @@ class Checker {
         continue;
       }
       result.Cases.push_back(CheckCase(exercise, machine, programPath, c, result.LoadError));
-      if (result.LoadError) result.Cases.back().Differences = {*result.LoadError};
+      if (result.LoadError) {
+        result.Cases.back().Differences = {*result.LoadError};
+        result.SourceErrors = host_.SourceErrors;
+      }
     }
     return result;
   }
@@ -266,6 +266,7 @@ CaseResult Checker::CheckCase(const Exercise& exercise, const ProjectDescrRecT& 
   project.HexFileName = std::filesystem::path(programPath).filename().string();
   emu.UseProject(DefaultProjectFileName(programPath), std::move(project));
   host_.LastMessage.clear();
+  host_.SourceErrors.clear();
   emu.OpenHexButtonClick();
   // A load that fails leaves the project open with nothing loaded (ProgramLoaded tells only that
   // some program was loaded once).

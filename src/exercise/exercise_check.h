@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "asm/assembler.h"
 #include "devices/input_device.h"
 #include "exercise/exercise_file.h"
 #include "project/project.h"
@@ -34,6 +35,8 @@ struct SubmissionResult {
   // Set when the program could not be loaded (a source with errors, a file that cannot be read):
   // the message a load shows. Every case then fails with it.
   std::optional<std::string> LoadError;
+  // A source's errors, when it did not assemble: for an editor to mark on their lines.
+  std::vector<AssemblyError> SourceErrors;
   std::vector<CaseResult> Cases;
   int Passed() const;
   int Failed() const;

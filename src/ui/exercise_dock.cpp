@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/file_io.h"
 #include "project/program_file.h"
 #include "project/program_path.h"
 #include "ui/main_window.h"
@@ -196,13 +195,6 @@ void ExerciseDock::Check() {
     Outcome outcome;
     outcome.Generation = generation;
     outcome.Result = CheckProgram(exercise, machine, program);
-    // The editor marks a source's errors as a load that failed does.
-    if (outcome.Result.LoadError && IsSourceFileName(program)) {
-      const FileReadResult file = ReadWholeFile(program);
-      if (file.Error == 0) {
-        outcome.Errors = Assemble(file.Content, std::filesystem::path(program).filename().string()).Errors;
-      }
-    }
     QMetaObject::invokeMethod(this, [this, outcome = std::move(outcome)] { ShowOutcome(outcome); },
                               Qt::QueuedConnection);
   });
@@ -233,7 +225,8 @@ void ExerciseDock::ShowOutcome(const Outcome& outcome) {
   const QString program = QFileInfo(Q(result.File)).fileName();
   if (result.LoadError) {
     Say(program + ": nie udało się załadować programu.\n" + Q(*result.LoadError).replace("\r\n", "\n").trimmed());
-    if (!outcome.Errors.empty()) emit SourceErrors(result.File, outcome.Errors);
+    // The editor marks a source's errors as a load that failed does.
+    if (!result.SourceErrors.empty()) emit SourceErrors(result.File, result.SourceErrors);
   } else {
     Say(QString("%1: zaliczone przypadki %2 z %3").arg(program).arg(result.Passed()).arg(result.Cases.size()));
   }

@@ -68,7 +68,6 @@ class ExerciseDock : public QDockWidget {
  private:
   struct Outcome {
     SubmissionResult Result;
-    std::vector<AssemblyError> Errors;  // of a source that did not assemble
     unsigned Generation = 0;
   };
 

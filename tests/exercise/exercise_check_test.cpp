@@ -145,6 +145,10 @@ TEST_F(CheckFixture, AProgramThatDoesNotLoadFailsEveryCaseWithItsErrors) {
       Check(R"({"title": "T", "cases": [{"name": "a", "expect": {}}, {"name": "b", "expect": {}}]})", "        mvx b,a\n");
   ASSERT_TRUE(result.LoadError);
   EXPECT_NE(result.LoadError->find("wiersz 1: nieznana mnemonika 'mvx'"), std::string::npos) << *result.LoadError;
+  // The same errors for an editor to mark on their lines.
+  ASSERT_EQ(result.SourceErrors.size(), 1u);
+  EXPECT_EQ(result.SourceErrors[0].Line, 1);
+  EXPECT_EQ(result.SourceErrors[0].Text, "nieznana mnemonika 'mvx'");
   ASSERT_EQ(result.Cases.size(), 2u);
   for (const auto& c : result.Cases) {
     EXPECT_FALSE(c.Ok);
