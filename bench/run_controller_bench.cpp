@@ -76,7 +76,7 @@ void HistoryCost(benchmark::State& state, const std::vector<std::uint8_t>& progr
   if (state.range(1) != 0) {
     for (int i = 0; i < 25; ++i) on.run.RunSlice(kSteps);
   }
-  std::vector<double> ratios;
+  std::vector<double> ratios, offs, ons;
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
     const auto t0 = Clock::now();
@@ -85,10 +85,16 @@ void HistoryCost(benchmark::State& state, const std::vector<std::uint8_t>& progr
     const SliceResult b = on.run.RunSlice(kSteps);
     const auto t2 = Clock::now();
     if (a.Stop != RunStop::Running || b.Stop != RunStop::Running) state.SkipWithError("the run stopped");
+    offs.push_back(std::chrono::duration<double>(t1 - t0).count() * 1e3);
+    ons.push_back(std::chrono::duration<double>(t2 - t1).count() * 1e3);
     ratios.push_back(std::chrono::duration<double>(t2 - t1).count() / std::chrono::duration<double>(t1 - t0).count());
   }
   std::sort(ratios.begin(), ratios.end());
   state.counters["median_ratio"] = ratios[ratios.size() / 2];
+  std::sort(offs.begin(), offs.end());
+  std::sort(ons.begin(), ons.end());
+  state.counters["off_ms"] = offs[offs.size() / 2];
+  state.counters["on_ms"] = ons[ons.size() / 2];
   state.counters["history_MiB"] = static_cast<double>(history.Journal().Bytes()) / (1 << 20);
 }
 

@@ -2,7 +2,9 @@
 // before it) after older steps were dropped to keep its bounds, and what it counts as its bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <vector>
 
 #include "machine/step_journal.h"
@@ -55,41 +57,77 @@ void ExpectSameState(const ProcessorStateRecT& a, const ProcessorStateRecT& b) {
   EXPECT_EQ(a.SODLine, b.SODLine);
 }
 
-TEST(StepJournalTest, HandsBackEachKeptStepWithItsNotesAndCellsAfterOlderOnesWereDropped) {
-  constexpr int kSteps = 300, kKept = 100;
-  StepJournal journal(kKept, std::size_t{1} << 20);
-  for (int n = 1; n <= kSteps; ++n) Record(journal, n);
-  ASSERT_EQ(journal.Size(), std::size_t{kKept});
-  EXPECT_EQ(journal.Dropped(), std::uint64_t{kSteps - kKept});
-  for (int n = kSteps; n > kSteps - kKept; --n) {
-    SCOPED_TRACE(n);
-    const std::vector<StepJournal::TakenNote> notes = journal.TakeNotes();
-    const bool marks = n % 6 != 0;
-    ASSERT_EQ(notes.size(), marks ? 3u : 2u);
-    if (marks) {
-      EXPECT_EQ(notes[0].Item.Kind, StepJournal::kMarksCleared);
-      EXPECT_EQ(notes[0].Cells, MarkedCells(n));
-    }
-    const auto& wide = notes[marks ? 1 : 0];
-    EXPECT_EQ(wide.Item.Kind, 2);
-    EXPECT_EQ(wide.Item.As<Wide>().First, std::uint64_t(n) << 40);
-    EXPECT_EQ(wide.Item.As<Wide>().Second, ~std::uint64_t(n));
-    EXPECT_EQ(notes.back().Item.Kind, 1);
-    EXPECT_EQ(notes.back().Item.As<std::uint8_t>(), static_cast<std::uint8_t>(n));
-
-    const StepJournal::TakenStep step = journal.TakeStep();
-    ExpectSameState(step.State, StateAfter(n - 1));
-    EXPECT_EQ(step.TStates, 4 + n % 15);
-    ASSERT_EQ(step.CellCount, n % 2);
-    if (n % 2 == 1) {
-      EXPECT_EQ(step.Cells[0].Address, 0x2000 + n);
-      EXPECT_EQ(step.Cells[0].Value, static_cast<std::uint8_t>(n));
-      EXPECT_TRUE(step.Cells[0].Changed);
-    }
+// Takes back step n and checks it is what Record(n) recorded.
+void ExpectTakenBack(StepJournal& journal, int n) {
+  SCOPED_TRACE(n);
+  const std::vector<StepJournal::TakenNote> notes = journal.TakeNotes();
+  const bool marks = n % 6 != 0;
+  ASSERT_EQ(notes.size(), marks ? 3u : 2u);
+  if (marks) {
+    EXPECT_EQ(notes[0].Item.Kind, StepJournal::kMarksCleared);
+    EXPECT_EQ(notes[0].Cells, MarkedCells(n));
   }
+  const auto& wide = notes[marks ? 1 : 0];
+  EXPECT_EQ(wide.Item.Kind, 2);
+  EXPECT_EQ(wide.Item.As<Wide>().First, std::uint64_t(n) << 40);
+  EXPECT_EQ(wide.Item.As<Wide>().Second, ~std::uint64_t(n));
+  EXPECT_EQ(notes.back().Item.Kind, 1);
+  EXPECT_EQ(notes.back().Item.As<std::uint8_t>(), static_cast<std::uint8_t>(n));
+
+  const StepJournal::TakenStep step = journal.TakeStep();
+  ExpectSameState(step.State, StateAfter(n - 1));
+  EXPECT_EQ(step.TStates, 4 + n % 15);
+  ASSERT_EQ(step.CellCount, n % 2);
+  if (n % 2 == 1) {
+    EXPECT_EQ(step.Cells[0].Address, 0x2000 + n);
+    EXPECT_EQ(step.Cells[0].Value, static_cast<std::uint8_t>(n));
+    EXPECT_TRUE(step.Cells[0].Changed);
+  }
+}
+
+// Few steps, and enough for the oldest to go in blocks of thousands (let go a block at a time, out
+// of reach one by one).
+TEST(StepJournalTest, HandsBackEachKeptStepWithItsNotesAndCellsAfterOlderOnesWereDropped) {
+  for (const auto& [steps, kept] : {std::pair{300, 100}, std::pair{30000, 9000}, std::pair{9000, 9000}}) {
+    SCOPED_TRACE(steps);
+    StepJournal journal(static_cast<std::size_t>(kept), std::size_t{64} << 20);
+    StepJournal unbounded(static_cast<std::size_t>(steps), std::size_t{64} << 20);
+    std::vector<std::size_t> stepBytes;  // what each step takes with its notes
+    for (int n = 1; n <= steps; ++n) {
+      Record(journal, n);
+      const std::size_t before = unbounded.Bytes();
+      Record(unbounded, n);
+      stepBytes.push_back(unbounded.Bytes() - before);
+    }
+    ASSERT_EQ(journal.Size(), std::size_t(kept));
+    EXPECT_EQ(journal.Dropped(), std::uint64_t(steps - kept));
+    // The kept steps' bytes, and at most those of a block of 4096 dropped ones not yet let go.
+    auto lastSteps = [&](int count) {
+      const int first = std::max(0, steps - count);
+      return std::accumulate(stepBytes.begin() + first, stepBytes.end(), std::size_t{0});
+    };
+    EXPECT_GE(journal.Bytes(), lastSteps(kept));
+    EXPECT_LE(journal.Bytes(), lastSteps(kept + 4096));
+    for (int n = steps; n > steps - kept; --n) ExpectTakenBack(journal, n);
+    EXPECT_TRUE(journal.Empty());
+    EXPECT_EQ(journal.Bytes(), 0u);  // what was out of reach is let go too
+    EXPECT_TRUE(journal.TakeNotes().empty());
+  }
+}
+
+// Steps taken back across the start of a block and recorded again are the new ones, and older steps
+// still go in order when the bound is reached again.
+TEST(StepJournalTest, StepsRecordedAgainAfterSomeWereTakenBackReplaceThem) {
+  constexpr int kKept = 6000;
+  StepJournal journal(kKept, std::size_t{64} << 20);
+  for (int n = 1; n <= 10000; ++n) Record(journal, n);
+  for (int n = 10000; n > 7000; --n) ExpectTakenBack(journal, n);  // back over step 8192
+  ASSERT_EQ(journal.Size(), 3000u);
+  for (int n = 7001; n <= 20000; ++n) Record(journal, n);
+  ASSERT_EQ(journal.Size(), std::size_t{kKept});
+  EXPECT_EQ(journal.Dropped(), 4000u + 10000u);
+  for (int n = 20000; n > 20000 - kKept; --n) ExpectTakenBack(journal, n);
   EXPECT_TRUE(journal.Empty());
-  EXPECT_EQ(journal.Bytes(), 0u);
-  EXPECT_TRUE(journal.TakeNotes().empty());
 }
 
 TEST(StepJournalTest, ABoundOfBytesCountsTheNotesAndAStepOfManyMarksGoesWhole) {
