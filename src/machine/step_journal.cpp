@@ -7,8 +7,8 @@ namespace i8085 {
 StepJournal::StepJournal(std::size_t maxSteps, std::size_t maxBytes)
     : maxSteps_(std::max<std::size_t>(maxSteps, 1)),
       maxBytes_(maxBytes),
-      records_(maxSteps_ + 1),
-      blocks_(maxSteps_ / kBlockSteps + 4),
+      slots_(maxSteps_ + 1),
+      records_(std::make_unique_for_overwrite<Record[]>(slots_)),
       cells_(2 * maxSteps_),  // a step stores into two cells at most
       // Notes come a few a step at most, and a bound is kept at every step's end.
       sides_(maxBytes / sizeof(Side) + 64),
@@ -27,7 +27,7 @@ ProcessorStateRecT StepJournal::Unpack(const Record& r) {
 }
 
 void StepJournal::Start(const ProcessorStateRecT& state) {
-  records_.PushBack(Pack(state, 0));
+  NextRecord() = Pack(state, 0);
   hasBase_ = true;
 }
 
@@ -38,7 +38,7 @@ void StepJournal::AddPooled(std::uint8_t kind, const std::uint16_t* words, std::
 
 void StepJournal::NoteMarksCleared(const std::vector<std::uint16_t>& cells) {
   const std::size_t n = cells.size();
-  if (n == 0 || (Empty() && !inStep_)) return;
+  if (n == 0 || (count_ == 0 && !inStep_)) return;
   if (n > 3) return AddPooled(kMarksCleared, cells.data(), n);
   const std::uint16_t* cell = cells.data();
   std::uint64_t shown = n | std::uint64_t{cell[0]} << 16;
@@ -52,58 +52,15 @@ void StepJournal::NoteClockZeroed(std::uint64_t tStates, std::uint64_t instructi
 }
 
 void StepJournal::Clear() {
-  Release();
+  hasBase_ = false;
+  head_ = count_ = 0;
+  cells_.Clear();
   stepCells_ = 0;
   inStep_ = false;
   dropped_ = 0;
-}
-
-void StepJournal::Release() {
-  hasBase_ = false;
-  count_ = hidden_ = 0;
-  records_.Clear();
-  blocks_.Clear();
-  cells_.Clear();
   sides_.Clear();
   pool_.Clear();
   bytes_ = 0;
-}
-
-void StepJournal::DropBlock() {
-  const Mark next = blocks_.Front();
-  const std::size_t steps = next.Step - (last_ - count_);
-  const std::size_t sides = next.Sides - sides_.First(), words = next.Pool - pool_.First();
-  records_.PopFront(steps);  // the block's last record is now where the history starts
-  cells_.PopFront(next.Cells - cells_.First());
-  sides_.PopFront(sides);
-  pool_.PopFront(words);
-  bytes_ -= steps * kStepBytes + sides * sizeof(Side) + words * sizeof(std::uint16_t);
-  count_ -= steps;
-  hidden_ -= steps;
-  blocks_.PopFront();
-}
-
-void StepJournal::DropForBytes() {
-  while (count_ != 0 && bytes_ + kStepBytes > maxBytes_) {
-    if (hidden_ == 0) {
-      ++hidden_;
-      ++dropped_;
-    }
-    DropOldest();
-  }
-}
-
-void StepJournal::DropOldest() {
-  const std::uint64_t oldest = last_ - count_;  // within a step
-  while (!sides_.Empty() && static_cast<std::int32_t>(sides_.Front().Step - static_cast<std::uint32_t>(oldest)) <= 0) {
-    PopSide();
-  }
-  records_.PopFront();
-  cells_.PopFront(InfoOf(records_.Front()) >> 6);
-  --count_;
-  --hidden_;
-  bytes_ -= kStepBytes;
-  if (!blocks_.Empty() && blocks_.Front().Step == oldest + 1) blocks_.PopFront();
 }
 
 // The back of the notes, the last step's, taken with their words.
@@ -116,7 +73,7 @@ void StepJournal::TakeSide() {
 
 std::vector<StepJournal::TakenNote> StepJournal::TakeNotes() {
   std::vector<TakenNote> notes;
-  while (!Empty() && !sides_.Empty() && sides_.Back().Step == static_cast<std::uint32_t>(last_)) {
+  while (count_ != 0 && !sides_.Empty() && sides_.Back().Step == static_cast<std::uint32_t>(last_)) {
     const Side& side = sides_.Back();
     TakenNote taken{{KindOf(side), {}}, {}};
     const std::size_t pooled = PooledOf(side);
@@ -142,7 +99,7 @@ std::vector<StepJournal::TakenNote> StepJournal::TakeNotes() {
 
 StepJournal::TakenStep StepJournal::PeekStep() const {
   TakenStep taken;
-  const Record& r = records_.Back();
+  const Record& r = records_[Last()];
   taken.State = Unpack(Before());
   const std::uint8_t info = InfoOf(r);
   taken.TStates = info & 0x1F;
@@ -160,12 +117,10 @@ StepJournal::TakenStep StepJournal::TakeStep() {
   // Notes not taken yet belong to this step: they go with it.
   while (!sides_.Empty() && sides_.Back().Step == static_cast<std::uint32_t>(last_)) TakeSide();
   cells_.PopBack(taken.CellCount);
-  records_.PopBack();
+  head_ = Last();
   --count_;
   bytes_ -= kStepBytes;
   --last_;
-  if (!blocks_.Empty() && blocks_.Back().Step > last_) blocks_.PopBack();
-  if (Empty()) Release();
   return taken;
 }
 

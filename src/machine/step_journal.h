@@ -48,7 +48,6 @@ class StepJournal {
   void Begin(const ProcessorStateRecT& state) {
     if (!hasBase_) [[unlikely]] Start(state);
     ++last_;
-    if ((last_ & (kBlockSteps - 1)) == 0 && count_ != 0) [[unlikely]] MarkBlock();
     inStep_ = true;
   }
   void SaveCell(std::uint16_t address, const ByteData& cell) {
@@ -57,11 +56,11 @@ class StepJournal {
     ++stepCells_;
   }
   void End(const ProcessorStateRecT& state, const StepResult& step) {
-    if (Full()) [[unlikely]] MakeRoom();
+    if (Full()) [[unlikely]] DropOldest();
     // Made whole in registers and stored at once: stores into a byte array could alias every member.
     const Record r = Pack(state, static_cast<std::uint8_t>(step.TStates | (step.Kind == StepResult::KindT::Instruction) << 5 |
                                                             stepCells_ << 6));
-    records_.Emplace() = r;
+    NextRecord() = r;
     stepCells_ = 0;
     inStep_ = false;
     ++count_;
@@ -76,7 +75,7 @@ class StepJournal {
   template <typename T>
   void Add(std::uint8_t kind, const T& value) {
     static_assert(sizeof(T) <= sizeof(Note::Data) && std::is_trivially_copyable_v<T>);
-    if (Empty() && !inStep_) return;
+    if (count_ == 0 && !inStep_) return;
     if constexpr (sizeof(T) <= sizeof(Side::Data)) {
       std::uint64_t data = 0;
       std::memcpy(&data, &value, sizeof(T));
@@ -93,8 +92,8 @@ class StepJournal {
   void NoteClockZeroed(std::uint64_t tStates, std::uint64_t instructions);
 
   // ---- reading and undoing
-  std::size_t Size() const { return count_ - hidden_; }
-  bool Empty() const { return count_ == hidden_; }
+  std::size_t Size() const { return count_; }
+  bool Empty() const { return count_ == 0; }
   // The number of the step begun last: it grows by one with every step recorded.
   std::uint64_t LastNumber() const { return last_; }
   // Whether older steps were dropped to keep within the bounds since the last Clear.
@@ -191,38 +190,34 @@ class StepJournal {
 
   static ProcessorStateRecT Unpack(const Record& r);
 
+  // The records lie in a ring of maxSteps_ + 1: the state the oldest recorded step started from, then
+  // one for each step, so that dropping the oldest step leaves its record as that start.
+  std::size_t Back(std::size_t at, std::size_t n) const { return at >= n ? at - n : at + slots_ - n; }
+  std::size_t Last() const { return Back(head_, 1); }
   // The state before the last step: after the one before it, or the history's start.
-  const Record& Before() const { return records_[records_.End() - 2]; }
+  const Record& Before() const { return records_[Back(head_, 2)]; }
+  Record& NextRecord() {
+    if (head_ == recordsMapped_) [[unlikely]] MapAhead(records_.get(), recordsMapped_, slots_);
+    Record& r = records_[head_];
+    head_ = head_ + 1 == slots_ ? 0 : head_ + 1;
+    return r;
+  }
   void Start(const ProcessorStateRecT& state);
 
   // Whether one more step would go beyond a bound.
-  bool Full() const { return count_ - hidden_ >= maxSteps_ || bytes_ + kStepBytes > maxBytes_; }
-  // Room for one more step. A long full-speed run drops a step for each it records: the oldest goes
-  // out of reach at once, and out of memory with the block of a few thousand steps it began: reading
-  // each dropped step back to find its cells would cost the run more than recording it.
-  void MakeRoom() {
-    if (count_ - hidden_ >= maxSteps_) {
-      ++hidden_;
+  bool Full() const { return count_ >= maxSteps_ || bytes_ + kStepBytes > maxBytes_; }
+  // Room for one more step: the oldest ones go, with their notes, until it fits. Inline: a long
+  // full-speed run drops a step for each it records.
+  void DropOldest() {
+    do {
+      const auto oldestNumber = static_cast<std::uint32_t>(last_ - count_);  // the step in progress is not counted yet
+      while (!sides_.Empty() && static_cast<std::int32_t>(sides_.Front().Step - oldestNumber) <= 0) PopSide();
+      cells_.PopFront(InfoOf(records_[Back(head_, count_)]) >> 6);
+      --count_;  // its record is now where the history starts
+      bytes_ -= kStepBytes;
       ++dropped_;
-    }
-    // Within a step: the one in progress is not counted yet.
-    if (!blocks_.Empty() && hidden_ >= blocks_.Front().Step - (last_ - count_)) [[unlikely]] DropBlock();
-    if (bytes_ + kStepBytes > maxBytes_) [[unlikely]] DropForBytes();
+    } while (count_ != 0 && Full());
   }
-  // Where a block of steps begins in the rings: its first step and the first of its saved cells,
-  // notes and pooled words. The steps before the first mark are the oldest block.
-  static constexpr std::uint64_t kBlockSteps = 4096;
-  struct Mark {
-    std::uint64_t Step, Cells, Sides, Pool;
-  };
-  void MarkBlock() { blocks_.PushBack({last_, cells_.End(), sides_.End(), pool_.End()}); }
-  // The oldest block let go.
-  void DropBlock();
-  // The oldest steps dropped one by one (their records read back) until one more step fits the bytes.
-  void DropForBytes();
-  void DropOldest();
-  // Everything kept let go, when no step is left within reach.
-  void Release();
   // The front of the notes: dropped with its step, its words with it.
   void PopSide() {
     const std::size_t pooled = PooledOf(sides_.Front());
@@ -234,97 +229,71 @@ class StepJournal {
 
   std::size_t maxSteps_;
   std::size_t maxBytes_;
+  std::size_t slots_;  // maxSteps_ + 1 records
+  std::unique_ptr<Record[]> records_;
   bool hasBase_ = false;  // whether the records start with the state the oldest step started from
+  std::size_t recordsMapped_ = 0;  // how much of the records MapAhead has mapped
+  std::size_t head_ = 0;       // where the next record goes
   std::uint8_t stepCells_ = 0;  // cells saved by the step in progress
   bool inStep_ = false;         // between Begin and End
-  std::size_t count_ = 0;   // the steps kept
-  std::size_t hidden_ = 0;  // the oldest of them, dropped but not yet let go
+  std::size_t count_ = 0;
   std::uint64_t last_ = 0;     // the number of the step begun last
   std::uint64_t dropped_ = 0;
   std::size_t bytes_ = 0;  // what the records, cells and notes take, as the bounds count them
+  // The memory a ring is about to use is mapped a megabyte at a time, ahead of its first writes: on a
+  // virtual machine a page fault per 4 KiB would cost a full-speed run more than recording does.
+  static constexpr std::size_t kMapBytes = std::size_t{1} << 20;
+  template <typename T>
+  static void MapAhead(T* items, std::size_t& mapped, std::size_t capacity) {
+    const std::size_t count = std::min(kMapBytes / sizeof(T), capacity - mapped);
+    PrepareToWrite(items + mapped, count * sizeof(T));
+    mapped += count;
+  }
   // A ring that doubles as it fills, up to a bound, so that it takes the memory of the items it holds
   // and a long run cycles through the same (warm) memory; its items numbered from the first ever
-  // pushed. The newest items are first written into a small stage and moved into the ring a stage at a
-  // time: a store per step into memory far beyond the caches costs a full-speed run more than all the
-  // rest of recording, where a copy of a few kilobytes at once costs little.
-  template <typename T, std::size_t kStaged>
+  // pushed.
+  template <typename T>
   class Ring {
    public:
     // A power of two, so that finding a slot costs no division.
-    explicit Ring(std::size_t maxCount) : max_(std::bit_ceil(std::max(maxCount, kStaged))) { Allocate(64); }
+    explicit Ring(std::size_t maxCount) : max_(std::bit_ceil(maxCount)), items_(std::min<std::size_t>(64, max_)) {}
     std::uint64_t First() const { return first_; }
     std::uint64_t End() const { return end_; }
     bool Empty() const { return first_ == end_; }
-    T& operator[](std::uint64_t number) { return number >= staged_ ? stage_[number - staged_] : items_[number & mask_]; }
-    const T& operator[](std::uint64_t number) const {
-      return number >= staged_ ? stage_[number - staged_] : items_[number & mask_];
-    }
+    T& operator[](std::uint64_t number) { return items_[number & (items_.size() - 1)]; }
+    const T& operator[](std::uint64_t number) const { return items_[number & (items_.size() - 1)]; }
     T& Back() { return (*this)[end_ - 1]; }
-    const T& Back() const { return (*this)[end_ - 1]; }
     const T& Front() const { return (*this)[first_]; }
     // The slot of a new last item, to be written.
     T& Emplace() {
-      if (end_ - staged_ == kStaged) [[unlikely]] Unstage();
-      return stage_[end_++ - staged_];
+      if (end_ - first_ == items_.size()) [[unlikely]] Grow();
+      return (*this)[end_++];
     }
     void PushBack(const T& item) { Emplace() = item; }
-    void PopBack(std::size_t n = 1) {
-      end_ -= n;
-      staged_ = std::min(staged_, end_);
-    }
-    void PopFront(std::size_t n = 1) {
-      if (first_ + n > staged_) [[unlikely]] Unstage();  // only a history of a few steps drops into the stage
-      first_ += n;
-    }
-    void Clear() { first_ = end_ = staged_ = 0; }
+    void PopBack(std::size_t n = 1) { end_ -= n; }
+    void PopFront(std::size_t n = 1) { first_ += n; }
+    void Clear() { first_ = end_ = 0; }
 
    private:
-    void Allocate(std::size_t size) {
-      auto items = std::make_unique_for_overwrite<T[]>(size);
-      // Mapped in one call: on a virtual machine a page fault per 4 KiB costs more than the copy.
-      PrepareToWrite(items.get(), size * sizeof(T));
-      items_ = std::move(items);
-      mask_ = size - 1;
-    }
-    // The stage moved into the ring, which grows for it or, at its bound, drops its oldest items
-    // (never, within the journal's bounds).
-    [[gnu::noinline]] void Unstage() {
-      std::size_t size = mask_ + 1;
-      if (end_ - first_ > size && size < max_) {
-        std::size_t grown = size;
-        while (grown < max_ && grown < end_ - first_) grown *= 2;
-        auto old = std::move(items_);
-        const std::uint64_t oldMask = mask_;
-        Allocate(grown);
-        for (std::uint64_t n = first_; n != staged_; ++n) items_[n & mask_] = old[n & oldMask];
-        size = grown;
+    [[gnu::noinline]] void Grow() {
+      if (items_.size() == max_) {  // full: the oldest goes (never, within the bounds)
+        ++first_;
+        return;
       }
-      if (end_ - first_ > size) first_ = end_ - size;
-      // In at most two pieces: up to the ring's end, then from its start.
-      const std::size_t count = end_ - staged_;
-      const std::size_t at = staged_ & mask_;
-      const std::size_t head = std::min(count, size - at);
-      std::memcpy(items_.get() + at, stage_.data(), head * sizeof(T));
-      std::memcpy(items_.get(), stage_.data() + head, (count - head) * sizeof(T));
-      staged_ = end_;
+      std::vector<T> grown(items_.size() * 2);
+      for (std::uint64_t n = first_; n != end_; ++n) grown[n & (grown.size() - 1)] = (*this)[n];
+      items_.swap(grown);
     }
     std::size_t max_;
-    std::unique_ptr<T[]> items_;
-    std::uint64_t mask_ = 0;
+    std::vector<T> items_;
     std::uint64_t first_ = 0, end_ = 0;
-    std::uint64_t staged_ = 0;  // the number of the first item in the stage
-    std::array<T, kStaged> stage_;
   };
-  // The processor state after each step, after the state the oldest step started from.
-  Ring<Record, 1024> records_;
-  // Where each block of steps but the oldest begins.
-  Ring<Mark, 16> blocks_;
   // The cells the steps stored into, as they were: the address in bits 0-15, the value in 16-23, the
   // changed mark in bit 24. In step order, so that the ring stays as small as the stores were few.
-  Ring<std::uint32_t, 1024> cells_;
+  Ring<std::uint32_t> cells_;
   // The notes in step order, and the cells of the kMarksCleared ones one after another.
-  Ring<Side, 512> sides_;
-  Ring<std::uint16_t, 256> pool_;
+  Ring<Side> sides_;
+  Ring<std::uint16_t> pool_;
 };
 
 }  // namespace i8085

@@ -2,7 +2,6 @@
 // before it) after older steps were dropped to keep its bounds, and what it counts as its bytes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <numeric>
 #include <vector>
@@ -85,8 +84,7 @@ void ExpectTakenBack(StepJournal& journal, int n) {
   }
 }
 
-// Few steps, and enough for the oldest to go in blocks of thousands (let go a block at a time, out
-// of reach one by one).
+// A few steps, and runs long enough for the rings to wrap and grow while the oldest steps go.
 TEST(StepJournalTest, HandsBackEachKeptStepWithItsNotesAndCellsAfterOlderOnesWereDropped) {
   for (const auto& [steps, kept] : {std::pair{300, 100}, std::pair{30000, 9000}, std::pair{9000, 9000}}) {
     SCOPED_TRACE(steps);
@@ -101,27 +99,22 @@ TEST(StepJournalTest, HandsBackEachKeptStepWithItsNotesAndCellsAfterOlderOnesWer
     }
     ASSERT_EQ(journal.Size(), std::size_t(kept));
     EXPECT_EQ(journal.Dropped(), std::uint64_t(steps - kept));
-    // The kept steps' bytes, and at most those of a block of 4096 dropped ones not yet let go.
-    auto lastSteps = [&](int count) {
-      const int first = std::max(0, steps - count);
-      return std::accumulate(stepBytes.begin() + first, stepBytes.end(), std::size_t{0});
-    };
-    EXPECT_GE(journal.Bytes(), lastSteps(kept));
-    EXPECT_LE(journal.Bytes(), lastSteps(kept + 4096));
+    // Exactly the kept steps' bytes: a dropped step leaves nothing behind.
+    EXPECT_EQ(journal.Bytes(), std::accumulate(stepBytes.end() - kept, stepBytes.end(), std::size_t{0}));
     for (int n = steps; n > steps - kept; --n) ExpectTakenBack(journal, n);
     EXPECT_TRUE(journal.Empty());
-    EXPECT_EQ(journal.Bytes(), 0u);  // what was out of reach is let go too
+    EXPECT_EQ(journal.Bytes(), 0u);
     EXPECT_TRUE(journal.TakeNotes().empty());
   }
 }
 
-// Steps taken back across the start of a block and recorded again are the new ones, and older steps
-// still go in order when the bound is reached again.
+// Steps taken back and recorded again are the new ones, and older steps still go in order when the
+// bound is reached again.
 TEST(StepJournalTest, StepsRecordedAgainAfterSomeWereTakenBackReplaceThem) {
   constexpr int kKept = 6000;
   StepJournal journal(kKept, std::size_t{64} << 20);
   for (int n = 1; n <= 10000; ++n) Record(journal, n);
-  for (int n = 10000; n > 7000; --n) ExpectTakenBack(journal, n);  // back over step 8192
+  for (int n = 10000; n > 7000; --n) ExpectTakenBack(journal, n);
   ASSERT_EQ(journal.Size(), 3000u);
   for (int n = 7001; n <= 20000; ++n) Record(journal, n);
   ASSERT_EQ(journal.Size(), std::size_t{kKept});
