@@ -67,7 +67,9 @@ BENCHMARK(BM_FullSpeedMixedLoop);
 // that the machine's noise falls on both, and the median of the per-pair ratio of their times. Once
 // as the runner runs (no display) and once as the window does (memory windows followed). The second
 // argument warms the history up first (5 M steps), so that its memory is mapped and it drops a step
-// for each it records: the steady state of a long run rather than its first seconds.
+// for each it records: the steady state of a long run rather than its first seconds. The medians of
+// each half's time come with the ratio: a ratio that fell because the run without the history got
+// slower (the layout of a build can do that) is no gain.
 void HistoryCost(benchmark::State& state, const std::vector<std::uint8_t>& program) {
   const bool shows = state.range(0) != 0;
   FastMachine off(program, shows), on(program, shows);

@@ -5,8 +5,9 @@
 // Bounded by both a number of steps and a number of bytes; the oldest steps go first.
 //
 // Undoing a step restores the state right after the step before it (or the state the history
-// started from): a change made between two steps (a request raised, the SID line set) is undone with
-// the step before it, and a note belongs to the step begun last for the same reason.
+// started from), as a run that stopped there left it: a change of the state made between two steps
+// (a request raised, the SID line set) is undone with the later one. A note belongs to the step
+// begun last, so a note made between two steps goes with the earlier one.
 
 #include <algorithm>
 #include <array>
