@@ -238,8 +238,10 @@ class Emulator {
   void CallQueuePush(std::uint16_t from, std::uint16_t to, std::int32_t kind);
   void CallQueuePop();
   void ShowDataAt(std::uint16_t address);
-  void FollowMemoryOperand() {
-    if (kFollowedOpcode[Memory[State.PC].Value]) ShowMemoryOperand();
+  bool FollowMemoryOperand() {
+    if (!kFollowedOpcode[Memory[State.PC].Value]) return false;
+    ShowMemoryOperand();
+    return true;
   }
   void RefreshStackView(bool written);
   void ShowMemoryMenuItemClick();
@@ -365,11 +367,12 @@ class Emulator {
   void PairEditClick(Pair pair);
 
   // The tail of every step: the data window follows what changed and the next instruction's operand.
-  // Without a display there is no window to follow.
-  void FollowData() {
-    if (!shows_) return;
-    if (DataViewChanged()) ShowDataAt(DataViewAddress);
-    FollowMemoryOperand();
+  // Without a display there is no window to follow. Says whether it showed the window anywhere.
+  bool FollowData() {
+    if (!shows_) return false;
+    const bool changed = DataViewChanged();
+    if (changed) ShowDataAt(DataViewAddress);
+    return FollowMemoryOperand() || changed;
   }
   [[gnu::cold]] void RefuseStep();
   // Turns the machine's record of a step into what the window shows and says.

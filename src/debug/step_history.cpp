@@ -1,7 +1,6 @@
 #include "debug/step_history.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "debug/cycle_counter.h"
 #include "debug/memory_views.h"
@@ -22,10 +21,13 @@ struct PortLogNote {
   std::uint8_t Port;
 };
 
-StepHistory::Views Unpack(std::uint64_t key) {
-  return {static_cast<std::uint16_t>(key), static_cast<std::uint16_t>(key >> 16), static_cast<std::uint16_t>(key >> 32),
+// The places a key packed, with SP as the key's step left it.
+StepHistory::Views Unpack(std::uint64_t key, std::uint16_t sp) {
+  const auto stackFirst = static_cast<std::uint16_t>(key >> 32);
+  const bool onSp = (key >> 56 & 0x3F) == StepHistory::kOnSp;
+  return {static_cast<std::uint16_t>(key), static_cast<std::uint16_t>(key >> 16), stackFirst,
           (key >> 48 & 1) != 0, (key >> 49 & 1) != 0, static_cast<int>(key >> 50 & 0x3F) - 1,
-          static_cast<int>(key >> 56 & 0x3F) - 1};
+          onSp ? static_cast<std::uint16_t>(sp - stackFirst) : static_cast<int>(key >> 56 & 0x3F) - 1, onSp};
 }
 
 }  // namespace
@@ -71,7 +73,9 @@ std::string StepHistory::StepBackCommand() {
 bool StepHistory::StepBack() {
   if (journal_.Empty()) return false;
   Machine& machine = emu_.GetMachine();
-  std::optional<StepHistory::Views> views;
+  // Without a note the step left the windows where they were, but for the stack window's highlight
+  // on SP's line, which moves back with SP.
+  std::uint64_t views = ViewsKey(emu_);
   for (const StepJournal::TakenNote& note : journal_.TakeNotes()) {
     if (machine.UndoNote(note) ||
         std::any_of(undoers_.begin(), undoers_.end(), [&](const auto& undo) { return undo(note); })) {
@@ -90,23 +94,22 @@ bool StepHistory::StepBack() {
         emu_.PortLog.UndoAppend(log.Port, log.Overwritten);
         break;
       }
-      case kViewsNote: views = Unpack(note.Item.As<std::uint64_t>()); break;
+      case kViewsNote: views = note.Item.As<std::uint64_t>(); break;
       default: break;
     }
   }
   machine.Undo(journal_.TakeStep());
-  if (views) {
-    emu_.DataViewFirst = views->DataFirst;
-    emu_.DataViewLast = static_cast<std::uint16_t>(views->DataFirst + kMemoryViewLines - 1);
-    emu_.DataViewAddress = views->DataAddress;
-    emu_.StackViewFirst = views->StackFirst;
-    emu_.DataViewFilled = views->DataFilled;
-    emu_.StackViewFilled = views->StackFilled;
-    if (!views->DataFilled) emu_.DataView = {};
-    if (!views->StackFilled) emu_.StackView = {};
-    emu_.DataView.Selected = views->DataSelected;
-    emu_.StackView.Selected = views->StackSelected;
-  }
+  const Views places = Unpack(views, emu_.State.SP);
+  emu_.DataViewFirst = places.DataFirst;
+  emu_.DataViewLast = static_cast<std::uint16_t>(places.DataFirst + kMemoryViewLines - 1);
+  emu_.DataViewAddress = places.DataAddress;
+  emu_.StackViewFirst = places.StackFirst;
+  emu_.DataViewFilled = places.DataFilled;
+  emu_.StackViewFilled = places.StackFilled;
+  if (!places.DataFilled) emu_.DataView = {};
+  if (!places.StackFilled) emu_.StackView = {};
+  emu_.DataView.Selected = places.DataSelected;
+  emu_.StackView.Selected = places.StackSelected;
   ShowState();
   return true;
 }

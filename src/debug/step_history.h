@@ -46,21 +46,28 @@ class StepHistory {
   static void NoteCallQueue(Emulator& emu);
   static void NotePortAppend(Emulator& emu, std::uint8_t port);
   // The memory windows' places packed: the first address each shows, the data window's followed
-  // address, whether each is filled and its highlighted line plus one (0: none). Inline: a
-  // full-speed run the window follows takes it at every other step.
+  // address, whether each is filled and its highlighted line plus one (0: none). The stack window
+  // mostly highlights SP's line, and then says only that: SP comes back with the step, and a PUSH
+  // or POP that moves just the highlight needs no note. Inline: a full-speed run the window follows
+  // takes it at every other step.
   struct Views {
     std::uint16_t DataFirst, DataAddress, StackFirst;
     bool DataFilled, StackFilled;
     int DataSelected, StackSelected;
+    bool StackOnSp;  // StackSelected is SP's line
   };
+  static constexpr std::uint64_t kOnSp = 0x3F;  // beyond any line plus one
   static std::uint64_t Pack(const Views& v) {
     return std::uint64_t{v.DataFirst} | std::uint64_t{v.DataAddress} << 16 | std::uint64_t{v.StackFirst} << 32 |
            std::uint64_t{v.DataFilled} << 48 | std::uint64_t{v.StackFilled} << 49 |
-           std::uint64_t((v.DataSelected + 1) & 0x3F) << 50 | std::uint64_t((v.StackSelected + 1) & 0x3F) << 56;
+           std::uint64_t((v.DataSelected + 1) & 0x3F) << 50 |
+           (v.StackOnSp ? kOnSp : std::uint64_t((v.StackSelected + 1) & 0x3F)) << 56;
   }
   static std::uint64_t ViewsKey(const Emulator& emu) {
+    const int stackSelected = emu.StackView.Selected;
     return Pack({emu.DataViewFirst, emu.DataViewAddress, emu.StackViewFirst, emu.DataViewFilled, emu.StackViewFilled,
-                 emu.DataView.Selected, emu.StackView.Selected});
+                 emu.DataView.Selected, stackSelected,
+                 stackSelected == static_cast<std::uint16_t>(emu.State.SP - emu.StackViewFirst)});
   }
   // Notes the memory windows' places if the step moved them since `before` (ViewsKey); returns
   // where they are now.

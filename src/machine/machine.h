@@ -73,6 +73,7 @@ class Machine {
       return step;
     }
     journal_->Begin(Processor.State);
+    marksAllOfLastStep_ = changedCells_.empty();
     JournalingBus bus{*this, Memory.data()};
     const StepResult step = Processor.Step(bus);
     journal_->End(Processor.State, step);
@@ -87,6 +88,7 @@ class Machine {
 
   // A store as an instruction makes it: refused (false) outside RAM, marked changed otherwise.
   bool Write(std::uint16_t address, std::uint8_t value) {
+    marksAllOfLastStep_ = false;
     Bus bus{*this, Memory.data()};
     return bus.Write(address, value);
   }
@@ -162,6 +164,10 @@ class Machine {
   PortDevice* device_ = nullptr;
   StepJournal* journal_ = nullptr;
   std::vector<std::uint16_t> changedCells_;
+  // Whether every cell now marked was marked by the last step: undoing the step unmarks them, so
+  // clearing them needs no note. A full-speed run the window follows clears them after nearly every
+  // store.
+  bool marksAllOfLastStep_ = false;
 };
 
 }  // namespace i8085

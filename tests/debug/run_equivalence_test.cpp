@@ -226,6 +226,18 @@ const Scenario kScenarios[] = {
      {},
      {},
      1000},
+    {"a store into cells still marked, the marks then cleared",
+     {{0x0000, {0x31, 0x00, 0x00,                   // lxi sp,0000h
+                0xC5,                               // push b: marks FFFFh and FFFEh
+                0xC1,                               // pop b
+                0xC5,                               // push b: into the marked cells; the data window,
+                0x32, 0x00, 0x80,                   // sta 8000h   followed here, clears the marks
+                0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // nop x6: stepping back 9 ends before the push
+                0x76}}},                            // hlt
+     {},
+     {},
+     {},
+     1000},
 };
 
 class RunEquivalenceTest : public ::testing::TestWithParam<Scenario> {

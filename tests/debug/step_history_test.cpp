@@ -63,6 +63,28 @@ TEST_F(StepHistoryTest, ResetLoadAndEditsByHandEndTheHistory) {
   EXPECT_EQ(run.Cycles().TStates(), 4u);
 }
 
+// Marks cleared between two steps, after stepping back, are marked again when their step is undone,
+// though the step taken back last had marked every cell it left marked.
+TEST_F(StepHistoryTest, MarksClearedAfterSteppingBackComeBackWithTheStepBeforeThem) {
+  PlaceCode(0x0000, {0x31, 0x00, 0x21,    // lxi sp,2100h
+                     0xC5,                // push b: marks 20FFh and 20FEh
+                     0xC5,                // push b: marks 20FDh and 20FCh
+                     0x00,                // nop; the data window then follows sta and clears the marks
+                     0x32, 0x00, 0x20});  // sta 2000h: marks 2000h, cleared at once
+  StepHistory history(emu);
+  Steps(5);
+  ASSERT_TRUE(history.StepBack());
+  ASSERT_TRUE(history.StepBack());
+  ASSERT_TRUE(emu.Memory[0x20FC].Changed);
+  emu.ShowDataAt(0x2080);  // as Pokaż pamięć does
+  ASSERT_FALSE(emu.Memory[0x20FC].Changed);
+  ASSERT_TRUE(history.StepBack());  // the second push: the first one's marks are back
+  EXPECT_TRUE(emu.Memory[0x20FF].Changed);
+  EXPECT_TRUE(emu.Memory[0x20FE].Changed);
+  EXPECT_FALSE(emu.Memory[0x20FD].Changed);
+  EXPECT_EQ(emu.GetMachine().ChangedCells(), (std::vector<std::uint16_t>{0x20FF, 0x20FE}));
+}
+
 TEST_F(StepHistoryTest, TheLastStepsCyclesShowTheBusAsItWasAndAListingLineAsItWouldBe) {
   PlaceCode(0x0000, {0x31, 0x00, 0x30,   // lxi sp,3000h
                      0xE3,               // xthl
