@@ -15,7 +15,7 @@ bool Machine::IsOutputPort(std::uint8_t port) const {
 }
 
 void Machine::ClearChangedMarks() {
-  if (journal_ != nullptr && !marksAllOfLastStep_) journal_->NoteMarksCleared(changedCells_);
+  if (journal_ != nullptr && marksSince_ != journal_->LastNumber()) journal_->NoteMarksCleared(changedCells_);
   for (std::uint16_t address : changedCells_) Memory[address].Changed = false;
   changedCells_.clear();
 }
@@ -48,7 +48,7 @@ void Machine::Undo(const StepJournal::TakenStep& step) {
     }
   }
   Processor.State = step.State;
-  marksAllOfLastStep_ = false;  // the marks given back are older
+  marksSince_ = 0;  // the marks given back are older, and the step's number is used again
   clock_.TStates -= step.TStates;
   clock_.Instructions -= step.Instruction ? 1 : 0;
 }

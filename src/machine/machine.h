@@ -73,7 +73,6 @@ class Machine {
       return step;
     }
     journal_->Begin(Processor.State);
-    marksAllOfLastStep_ = changedCells_.empty();
     JournalingBus bus{*this, Memory.data()};
     const StepResult step = Processor.Step(bus);
     journal_->End(Processor.State, step);
@@ -88,14 +87,17 @@ class Machine {
 
   // A store as an instruction makes it: refused (false) outside RAM, marked changed otherwise.
   bool Write(std::uint16_t address, std::uint8_t value) {
-    marksAllOfLastStep_ = false;
+    marksSince_ = 0;
     Bus bus{*this, Memory.data()};
     return bus.Write(address, value);
   }
 
   // The journal every step is recorded in, so that it can be undone; null records nothing. Stores
   // made by hand are no steps: whoever makes one clears the journal.
-  void UseJournal(StepJournal* journal) { journal_ = journal; }
+  void UseJournal(StepJournal* journal) {
+    journal_ = journal;
+    marksSince_ = 0;
+  }
   StepJournal* Journal() const { return journal_; }
   // A change by hand (reset, load, an edit): the steps before it can no longer be undone.
   void ForgetSteps() {
@@ -140,6 +142,9 @@ class Machine {
       cell.Value = value;
       if (!cell.Changed) {
         cell.Changed = true;
+        if constexpr (kJournaled) {
+          if (M.changedCells_.empty()) M.marksSince_ = M.journal_->LastNumber();
+        }
         M.changedCells_.push_back(address);
       }
       return true;
@@ -164,10 +169,10 @@ class Machine {
   PortDevice* device_ = nullptr;
   StepJournal* journal_ = nullptr;
   std::vector<std::uint16_t> changedCells_;
-  // Whether every cell now marked was marked by the last step: undoing the step unmarks them, so
-  // clearing them needs no note. A full-speed run the window follows clears them after nearly every
-  // store.
-  bool marksAllOfLastStep_ = false;
+  // The number of the step that marked the first of the cells now marked (0: not known). When it is
+  // the last step, that step marked them all and undoing it unmarks them, so clearing them needs no
+  // note: a full-speed run the window follows clears them after nearly every store.
+  std::uint64_t marksSince_ = 0;
 };
 
 }  // namespace i8085
