@@ -238,10 +238,8 @@ class Emulator {
   void CallQueuePush(std::uint16_t from, std::uint16_t to, std::int32_t kind);
   void CallQueuePop();
   void ShowDataAt(std::uint16_t address);
-  bool FollowMemoryOperand() {
-    if (!kFollowedOpcode[Memory[State.PC].Value]) return false;
-    ShowMemoryOperand();
-    return true;
+  void FollowMemoryOperand() {
+    if (kFollowedOpcode[Memory[State.PC].Value]) ShowMemoryOperand();
   }
   void RefreshStackView(bool written);
   void ShowMemoryMenuItemClick();
@@ -367,12 +365,11 @@ class Emulator {
   void PairEditClick(Pair pair);
 
   // The tail of every step: the data window follows what changed and the next instruction's operand.
-  // Without a display there is no window to follow. Says whether it showed the window anywhere.
-  bool FollowData() {
-    if (!shows_) return false;
-    const bool changed = DataViewChanged();
-    if (changed) ShowDataAt(DataViewAddress);
-    return FollowMemoryOperand() || changed;
+  // Without a display there is no window to follow.
+  void FollowData() {
+    if (!shows_) return;
+    if (DataViewChanged()) ShowDataAt(DataViewAddress);
+    FollowMemoryOperand();
   }
   [[gnu::cold]] void RefuseStep();
   // Turns the machine's record of a step into what the window shows and says.

@@ -222,10 +222,13 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
     if (emu.shows_) {
       const ViewNote note = kViewNotes[step.Opcode];
       const bool noted = note != ViewNote::None && step.Taken;
+      // Only these move the memory windows (a changed cell only if the data window shows it: that
+      // test is left to FollowData); where they were is noted for the history.
+      const bool mayMove =
+          notesViews && (noted || !emu.machine_.ChangedCells().empty() || kFollowedOpcode[cells[state.PC].Value]);
       if (noted) ShowViewNote(static_cast<int>(note), step);
-      // Only these move the memory windows; where they were is noted for the history.
-      const bool shown = emu.FollowData();
-      if (notesViews && (noted || shown)) views = StepHistory::NoteViews(emu, views);
+      emu.FollowData();
+      if (mayMove) views = StepHistory::NoteViews(emu, views);
     }
     if (hasGoal && goal.Reached(emu.CallQueueCount, state.PC)) {
       run.Ended = QuietSteps::End::Goal;
