@@ -5,7 +5,6 @@
 #include <array>
 
 #include "app/emulator.h"
-#include "debug/step_history.h"
 #include "text/number_text.h"
 
 namespace i8085 {
@@ -158,10 +157,8 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
 
 // Defined here, beside StepInstruction, so that the whole of a step of a run compiles into one body.
 [[gnu::flatten]] StopReason Emulator::StepOnce(bool ignoreBreakPoint) {
-  const std::uint64_t views = StepHistory::ViewsKey(*this);
   const StopReason stop = StepInstruction(ignoreBreakPoint);
   FollowData();
-  StepHistory::NoteViews(*this, views);
   return stop;
 }
 
@@ -179,10 +176,6 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
   const ByteData* const cells = emu.machine_.Memory.data();
   const ListingIndex::Table* const lines = emu.listingIndex_.Lines();
   Machine::Clock clock;
-  // The memory windows' places, noted with a step that moves them when a history records the steps.
-  const bool notesViews = emu.shows_ && emu.machine_.Journal() != nullptr;
-  // Nothing else moves them between two steps of this loop: one step's places are the next one's start.
-  std::uint64_t views = notesViews ? StepHistory::ViewsKey(emu) : 0;
   while (run.Steps < maxSteps) {
     const ByteData& cell = cells[state.PC];
     if (!MayFetch(cell, emu.Breakpoints, state.PC, ignoreBreakPoint) || !kQuiet[cell.Value]) {
@@ -213,7 +206,6 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
       if (step.Kind == StepResult::KindT::Instruction) emu.ClearListingSelection();
       emu.ReportStep(step);
       emu.FollowData();
-      if (notesViews) StepHistory::NoteViews(emu, views);
       run.Ended = QuietSteps::End::Step;
       run.Reason = emu.stepStop_;
       return run;
@@ -221,14 +213,8 @@ constexpr std::int32_t CallKindOf(InterruptSource source) { return static_cast<s
     emu.Listing.Selected = static_cast<int>(line - 1);
     if (emu.shows_) {
       const ViewNote note = kViewNotes[step.Opcode];
-      const bool noted = note != ViewNote::None && step.Taken;
-      // Only these move the memory windows (a changed cell only if the data window shows it: that
-      // test is left to FollowData); where they were is noted for the history.
-      const bool mayMove =
-          notesViews && (noted || !emu.machine_.ChangedCells().empty() || kFollowedOpcode[cells[state.PC].Value]);
-      if (noted) ShowViewNote(static_cast<int>(note), step);
+      if (note != ViewNote::None && step.Taken) ShowViewNote(static_cast<int>(note), step);
       emu.FollowData();
-      if (mayMove) views = StepHistory::NoteViews(emu, views);
     }
     if (hasGoal && goal.Reached(emu.CallQueueCount, state.PC)) {
       run.Ended = QuietSteps::End::Goal;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/emulator.h"
+#include "debug/step_history.h"
 #include "text/number_text.h"
 
 namespace i8085 {
@@ -70,9 +71,17 @@ bool Emulator::ShownCellChanged() const {
   return false;
 }
 
+namespace {
+
 // Never wraps past FFFFh: near the top the window is clamped to FFE8h..FFFFh.
+std::uint16_t DataViewFirstFor(std::uint16_t address) {
+  return address + kViewLines >= 65536 ? static_cast<std::uint16_t>(65536 - kViewLines) : address;
+}
+
+}  // namespace
+
 void Emulator::FillDataView(std::uint16_t address) {
-  DataViewFirst = address + kViewLines >= 65536 ? static_cast<std::uint16_t>(65536 - kViewLines) : address;
+  DataViewFirst = DataViewFirstFor(address);
   DataViewLast = static_cast<std::uint16_t>(DataViewFirst + kViewLines - 1);
   FillLines(DataView, Memory, DataViewFirst, FormatsMemoryViewText());
   ListReset(ListId::DataView);
@@ -87,17 +96,12 @@ bool Emulator::HighlightData(std::uint16_t address) {
 }
 
 void Emulator::ShowDataAt(std::uint16_t address) {
-  if (!DataViewFilled) {
-    FillDataView(address);
-    HighlightData(address);
-    DataViewFilled = true;
-  } else {
-    DataView.Selected = -1;
-    if (DataViewChanged() || !HighlightData(address)) {
-      FillDataView(address);
-      HighlightData(address);
-    }
-  }
+  // Filled anew where it was not, where it shows a changed cell and where the address is outside it.
+  const bool refill = !DataViewFilled || DataViewChanged() || address < DataViewFirst || address > DataViewLast;
+  StepHistory::NoteDataViewMove(*this, refill ? DataViewFirstFor(address) : DataViewFirst, address);
+  if (refill) FillDataView(address);
+  HighlightData(address);
+  DataViewFilled = true;
   ListSelectionChanged(ListId::DataView);
   ClearChangedFlags();
 }
@@ -167,30 +171,25 @@ bool Emulator::HighlightStack() {
 }
 
 void Emulator::RefreshStackView(bool written) {
-  if (!StackViewFilled) {
-    FillStackView();
-    HighlightStack();
-    StackViewFilled = true;
-  } else {
-    StackView.Selected = -1;
-    if (written && FormatsMemoryViewText()) {
-      // The addresses stay; only a changed byte changes its line.
-      for (int j = 0; j < kViewLines; ++j) {
-        const std::uint8_t value = Memory[static_cast<std::uint16_t>(StackViewFirst + j)].Value;
-        std::string& shown = StackView.Lines[static_cast<std::size_t>(j)];
-        const char high = HexDigitChar(value >> 4u), low = HexDigitChar(value);
-        if (shown[6] != high || shown[7] != low) {
-          shown[6] = high;
-          shown[7] = low;
-          ListLineChanged(ListId::StackView, j);
-        }
+  // Filled anew where it was not and where SP is outside it.
+  const bool refill = !StackViewFilled || static_cast<std::uint16_t>(State.SP - StackViewFirst) >= kViewLines;
+  StepHistory::NoteStackViewMove(*this, refill);
+  if (StackViewFilled && written && FormatsMemoryViewText()) {
+    // The addresses stay; only a changed byte changes its line.
+    for (int j = 0; j < kViewLines; ++j) {
+      const std::uint8_t value = Memory[static_cast<std::uint16_t>(StackViewFirst + j)].Value;
+      std::string& shown = StackView.Lines[static_cast<std::size_t>(j)];
+      const char high = HexDigitChar(value >> 4u), low = HexDigitChar(value);
+      if (shown[6] != high || shown[7] != low) {
+        shown[6] = high;
+        shown[7] = low;
+        ListLineChanged(ListId::StackView, j);
       }
     }
-    if (!HighlightStack()) {
-      FillStackView();
-      HighlightStack();
-    }
   }
+  if (refill) FillStackView();
+  HighlightStack();
+  StackViewFilled = true;
   ListSelectionChanged(ListId::StackView);
 }
 

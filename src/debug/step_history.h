@@ -48,8 +48,7 @@ class StepHistory {
   // The memory windows' places packed: the first address each shows, the data window's followed
   // address, whether each is filled and its highlighted line plus one (0: none). The stack window
   // mostly highlights SP's line, and then says only that: SP comes back with the step, and a PUSH
-  // or POP that moves just the highlight needs no note. Inline: a full-speed run the window follows
-  // takes it at every other step.
+  // or POP that moves just the highlight needs no note.
   struct Views {
     std::uint16_t DataFirst, DataAddress, StackFirst;
     bool DataFilled, StackFilled;
@@ -69,18 +68,41 @@ class StepHistory {
                  emu.DataView.Selected, stackSelected,
                  stackSelected == static_cast<std::uint16_t>(emu.State.SP - emu.StackViewFirst)});
   }
-  // Notes the memory windows' places if the step moved them since `before` (ViewsKey); returns
-  // where they are now.
-  static std::uint64_t NoteViews(Emulator& emu, std::uint64_t before) {
-    const std::uint64_t now = ViewsKey(emu);
-    if (now != before) AddViewsNote(emu, before);
-    return now;
+
+  // Called where a memory window is about to move (ShowDataAt, RefreshStackView), with where it
+  // goes: notes where both windows are, unless stepping back would put them there by itself. The
+  // oldest note of a step is the one stepping back uses, so a step that has one needs no more. So
+  // only the steps that really move a window pay for a note. Inline: a full-speed run the window
+  // follows calls them at most steps.
+  static void NoteDataViewMove(Emulator& emu, std::uint16_t first, std::uint16_t address) {
+    StepJournal* journal = emu.GetMachine().Journal();
+    if (journal == nullptr) return;
+    if (emu.DataViewFilled && first == emu.DataViewFirst && address == emu.DataViewAddress &&
+        emu.DataView.Selected == address - first) {
+      return;
+    }
+    NoteMove(emu, *journal);
+  }
+  // `refill`: the window is filled anew around SP; otherwise its highlight goes to SP's line.
+  static void NoteStackViewMove(Emulator& emu, bool refill) {
+    StepJournal* journal = emu.GetMachine().Journal();
+    if (journal == nullptr) return;
+    if (!refill) {
+      // Stepping back puts a highlight on SP's line on the line of SP as it was: nothing to note
+      // when the highlight was on either (a PUSH or POP moves it with SP).
+      const int selected = emu.StackView.Selected;
+      if (selected == static_cast<std::uint16_t>(emu.State.SP - emu.StackViewFirst) ||
+          (!journal->Empty() && selected == static_cast<std::uint16_t>(journal->SpBefore() - emu.StackViewFirst))) {
+        return;
+      }
+    }
+    NoteMove(emu, *journal);
   }
 
  private:
   enum NoteKind : std::uint8_t { kCallQueueNote = 1, kPortLogNote, kViewsNote };
-  static void AddViewsNote(Emulator& emu, std::uint64_t before) {
-    if (StepJournal* journal = emu.GetMachine().Journal()) journal->Add(kViewsNote, before);
+  [[gnu::noinline]] static void NoteMove(const Emulator& emu, StepJournal& journal) {
+    if (!journal.Empty() && !journal.LastNoteIs(kViewsNote)) journal.Add(kViewsNote, ViewsKey(emu));
   }
   void ShowState();
 

@@ -97,6 +97,18 @@ class StepJournal {
   bool Empty() const { return count_ == 0; }
   // The number of the step begun last: it grows by one with every step recorded.
   std::uint64_t LastNumber() const { return last_; }
+  // Whether the newest note is of this kind and belongs to the step begun last.
+  bool LastNoteIs(std::uint8_t kind) const {
+    return !sides_.Empty() && sides_.Back().Step == static_cast<std::uint32_t>(last_) && KindOf(sides_.Back()) == kind;
+  }
+  // SP before the last step, which undoing it gives back. Only while a step is recorded and none is
+  // in progress.
+  std::uint16_t SpBefore() const {
+    static_assert(offsetof(ProcessorStateRecT, SP) + sizeof(std::uint16_t) <= sizeof(Record::Low));
+    std::uint16_t sp;
+    std::memcpy(&sp, reinterpret_cast<const std::byte*>(&Before().Low) + offsetof(ProcessorStateRecT, SP), sizeof sp);
+    return sp;
+  }
   // Whether older steps were dropped to keep within the bounds since the last Clear.
   bool DroppedAny() const { return dropped_ != 0; }
   std::uint64_t Dropped() const { return dropped_; }
@@ -264,6 +276,7 @@ class StepJournal {
     T& operator[](std::uint64_t number) { return items_[number & (items_.size() - 1)]; }
     const T& operator[](std::uint64_t number) const { return items_[number & (items_.size() - 1)]; }
     T& Back() { return (*this)[end_ - 1]; }
+    const T& Back() const { return (*this)[end_ - 1]; }
     const T& Front() const { return (*this)[first_]; }
     // The slot of a new last item, to be written.
     T& Emplace() {

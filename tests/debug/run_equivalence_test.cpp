@@ -41,7 +41,7 @@ struct Machine {
   Emulator emu{host};
   RunController run{emu};
 
-  Machine(const Scenario& s, const std::string& hexFile) {
+  Machine(const Scenario& s, const std::string& hexFile, bool showsDisplay = true) : host(showsDisplay) {
     host.Attach(emu);
     emu.SetRandomSeed(2024);
     SetStandardRanges(emu.Project);
@@ -238,6 +238,25 @@ const Scenario kScenarios[] = {
      {},
      {},
      1000},
+    {"an interrupt entered deeper in the stack than the one before",
+     {{0x0000, {0xC3, 0x40, 0x00}},                 // jmp 0040h
+      {0x003C, {0x2C, 0xFB, 0xC9}},                 // RST7.5: inr l; ei; ret
+      {0x0040, {0x31, 0x00, 0x00,                   // lxi sp,0000h
+                0x3E, 0x08,                         // mvi a,08h
+                0x30,                               // sim: unmask all
+                0xFB,                               // ei
+                0xCD, 0x00, 0x01,                   // 0046 loop: call 0100h
+                0xC3, 0x46, 0x00}},                 // jmp loop
+      {0x0100, {0xC5, 0xD5, 0xE5,                   // push b; push d; push h
+                0x04,                               // inr b
+                0xE1, 0xD1, 0xC1,                   // pop h; pop d; pop b
+                0xC9}}},                            // ret
+     {InterruptSource::RST7_5},
+     {},
+     // The first entry highlights FFFCh; the second, made after three pushes, moves the highlight
+     // from there to FFF6h, off the line of SP both before it (FFF8h) and after it.
+     {{6, InterruptSource::RST7_5}, {13, InterruptSource::RST7_5}},
+     13},
 };
 
 class RunEquivalenceTest : public ::testing::TestWithParam<Scenario> {
@@ -273,21 +292,26 @@ TEST_P(RunEquivalenceTest, SteppingBackEndsWhereTheShorterRunEnds) {
   const std::string hexFile = dir.Path("program.hex");
   WriteFileBytes(hexFile, hex + ":00000001FF\r\n");
 
-  Machine full(s, hexFile);
-  StepHistory history(full.emu);
-  const std::uint64_t made = full.RunAtFullSpeed(s, 64, s.steps);
-  ASSERT_GT(made, 10u);
-  std::uint64_t back = 0;
-  for (const std::uint64_t total : {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{9}, made / 2, made}) {
-    if (total < back) continue;
-    SCOPED_TRACE(total);
-    for (; back < total; ++back) ASSERT_TRUE(history.StepBack());
-    Machine shorter(s, hexFile);
-    if (made > total) shorter.RunAtFullSpeed(s, 64, made - total);
-    shorter.host.DropUnasked();
-    ExpectSameWholeState(full, shorter, false);
+  // Without a display (the runner) a full-speed run does not follow the memory windows, so the
+  // stack window's highlight is left off SP's line until a step that reports it moves it.
+  for (const bool showsDisplay : {true, false}) {
+    SCOPED_TRACE(showsDisplay ? "with a display" : "without a display");
+    Machine full(s, hexFile, showsDisplay);
+    StepHistory history(full.emu);
+    const std::uint64_t made = full.RunAtFullSpeed(s, 64, s.steps);
+    ASSERT_GT(made, 10u);
+    std::uint64_t back = 0;
+    for (const std::uint64_t total : {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{9}, made / 2, made}) {
+      if (total < back) continue;
+      SCOPED_TRACE(total);
+      for (; back < total; ++back) ASSERT_TRUE(history.StepBack());
+      Machine shorter(s, hexFile, showsDisplay);
+      if (made > total) shorter.RunAtFullSpeed(s, 64, made - total);
+      shorter.host.DropUnasked();
+      ExpectSameWholeState(full, shorter, false);
+    }
+    EXPECT_FALSE(history.StepBack());  // back at the load: nothing before it
   }
-  EXPECT_FALSE(history.StepBack());  // back at the load: nothing before it
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, RunEquivalenceTest, ::testing::ValuesIn(kScenarios),

@@ -19,6 +19,8 @@ namespace i8085::testing {
 class ScriptedHost : public Host {
  public:
   ScriptedHost() = default;
+  // Without a display, as the runner's host: the logic then sends no display notification.
+  explicit ScriptedHost(bool showsDisplay) : Host(showsDisplay) {}
   ~ScriptedHost() override;
 
   // Lets the host read the state it is told about, as a window does.
