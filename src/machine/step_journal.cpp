@@ -8,8 +8,8 @@ StepJournal::StepJournal(std::size_t maxSteps, std::size_t maxBytes)
     : maxSteps_(std::max<std::size_t>(maxSteps, 1)),
       maxBytes_(maxBytes),
       slots_(maxSteps_ + 1),
-      records_(std::make_unique_for_overwrite<Record[]>(slots_)),
-      cells_(2 * maxSteps_),  // a step stores into two cells at most
+      records_(slots_),
+      cells_(std::bit_ceil(2 * std::max<std::size_t>(1, std::min(maxSteps_, maxBytes_ / kStepBytes)))),
       // Notes come a few a step at most, and a bound is kept at every step's end.
       sides_(maxBytes / sizeof(Side) + 64),
       pool_(maxBytes / sizeof(std::uint16_t) + 65536 + 64) {}
@@ -54,7 +54,7 @@ void StepJournal::NoteClockZeroed(std::uint64_t tStates, std::uint64_t instructi
 void StepJournal::Clear() {
   hasBase_ = false;
   head_ = count_ = 0;
-  cells_.Clear();
+  cellsEnd_ = 0;
   stepCells_ = 0;
   inStep_ = false;
   dropped_ = 0;
@@ -106,7 +106,7 @@ StepJournal::TakenStep StepJournal::PeekStep() const {
   taken.Instruction = (info & 0x20) != 0;
   taken.CellCount = static_cast<std::uint8_t>(info >> 6);
   for (std::size_t i = 0; i < taken.CellCount; ++i) {
-    const std::uint32_t saved = cells_[cells_.End() - 1 - i];
+    const std::uint32_t saved = cells_[(cellsEnd_ - 1 - i) & (cells_.Size() - 1)];
     taken.Cells[i] = {static_cast<std::uint16_t>(saved), static_cast<std::uint8_t>(saved >> 16), (saved >> 24 & 1) != 0};
   }
   return taken;
@@ -116,7 +116,7 @@ StepJournal::TakenStep StepJournal::TakeStep() {
   TakenStep taken = PeekStep();
   // Notes not taken yet belong to this step: they go with it.
   while (!sides_.Empty() && sides_.Back().Step == static_cast<std::uint32_t>(last_)) TakeSide();
-  cells_.PopBack(taken.CellCount);
+  cellsEnd_ -= taken.CellCount;
   head_ = Last();
   --count_;
   bytes_ -= kStepBytes;

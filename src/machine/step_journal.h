@@ -12,15 +12,16 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <type_traits>
 #include <vector>
 
 #include "core/machine_state.h"
 #include "core/step_result.h"
+#include "platform/cycled_array.h"
 #include "platform/prepare_write.h"
 
 namespace i8085 {
@@ -52,8 +53,11 @@ class StepJournal {
     inStep_ = true;
   }
   void SaveCell(std::uint16_t address, const ByteData& cell) {
+    assert(stepCells_ < 2);  // the cells' ring has room for two a step
     // One word: a store of bytes could alias every member, and the step's code would reload them.
-    cells_.Emplace() = address | std::uint32_t{cell.Value} << 16 | std::uint32_t{cell.Changed} << 24;
+    const std::size_t at = cellsEnd_++ & (cells_.Size() - 1);
+    if (at == cellsMapped_) [[unlikely]] MapAhead(cells_.Data(), cellsMapped_, cells_.Size());
+    cells_[at] = address | std::uint32_t{cell.Value} << 16 | std::uint32_t{cell.Changed} << 24;
     ++stepCells_;
   }
   void End(const ProcessorStateRecT& state, const StepResult& step) {
@@ -210,7 +214,7 @@ class StepJournal {
   // The state before the last step: after the one before it, or the history's start.
   const Record& Before() const { return records_[Back(head_, 2)]; }
   Record& NextRecord() {
-    if (head_ == recordsMapped_) [[unlikely]] MapAhead(records_.get(), recordsMapped_, slots_);
+    if (head_ == recordsMapped_) [[unlikely]] MapAhead(records_.Data(), recordsMapped_, slots_);
     Record& r = records_[head_];
     head_ = head_ + 1 == slots_ ? 0 : head_ + 1;
     return r;
@@ -225,7 +229,6 @@ class StepJournal {
     do {
       const auto oldestNumber = static_cast<std::uint32_t>(last_ - count_);  // the step in progress is not counted yet
       while (!sides_.Empty() && static_cast<std::int32_t>(sides_.Front().Step - oldestNumber) <= 0) PopSide();
-      cells_.PopFront(InfoOf(records_[Back(head_, count_)]) >> 6);
       --count_;  // its record is now where the history starts
       bytes_ -= kStepBytes;
       ++dropped_;
@@ -243,7 +246,7 @@ class StepJournal {
   std::size_t maxSteps_;
   std::size_t maxBytes_;
   std::size_t slots_;  // maxSteps_ + 1 records
-  std::unique_ptr<Record[]> records_;
+  CycledArray<Record> records_;
   bool hasBase_ = false;  // whether the records start with the state the oldest step started from
   std::size_t recordsMapped_ = 0;  // how much of the records MapAhead has mapped
   std::size_t head_ = 0;       // where the next record goes
@@ -273,14 +276,14 @@ class StepJournal {
     std::uint64_t First() const { return first_; }
     std::uint64_t End() const { return end_; }
     bool Empty() const { return first_ == end_; }
-    T& operator[](std::uint64_t number) { return items_[number & (items_.size() - 1)]; }
-    const T& operator[](std::uint64_t number) const { return items_[number & (items_.size() - 1)]; }
+    T& operator[](std::uint64_t number) { return items_[number & (items_.Size() - 1)]; }
+    const T& operator[](std::uint64_t number) const { return items_[number & (items_.Size() - 1)]; }
     T& Back() { return (*this)[end_ - 1]; }
     const T& Back() const { return (*this)[end_ - 1]; }
     const T& Front() const { return (*this)[first_]; }
     // The slot of a new last item, to be written.
     T& Emplace() {
-      if (end_ - first_ == items_.size()) [[unlikely]] Grow();
+      if (end_ - first_ == items_.Size()) [[unlikely]] Grow();
       return (*this)[end_++];
     }
     void PushBack(const T& item) { Emplace() = item; }
@@ -290,21 +293,26 @@ class StepJournal {
 
    private:
     [[gnu::noinline]] void Grow() {
-      if (items_.size() == max_) {  // full: the oldest goes (never, within the bounds)
+      if (items_.Size() == max_) {  // full: the oldest goes (never, within the bounds)
         ++first_;
         return;
       }
-      std::vector<T> grown(items_.size() * 2);
-      for (std::uint64_t n = first_; n != end_; ++n) grown[n & (grown.size() - 1)] = (*this)[n];
-      items_.swap(grown);
+      CycledArray<T> grown(items_.Size() * 2);
+      for (std::uint64_t n = first_; n != end_; ++n) grown[n & (grown.Size() - 1)] = (*this)[n];
+      items_ = std::move(grown);
     }
     std::size_t max_;
-    std::vector<T> items_;
+    CycledArray<T> items_;
     std::uint64_t first_ = 0, end_ = 0;
   };
   // The cells the steps stored into, as they were: the address in bits 0-15, the value in 16-23, the
-  // changed mark in bit 24. In step order, so that the ring stays as small as the stores were few.
-  Ring<std::uint32_t> cells_;
+  // changed mark in bit 24. In step order, in a ring with room for two a step (no step stores into
+  // more) for as many steps as the bounds allow: the recorded steps' cells are never written over,
+  // and dropping a step need not find its cells, which would mean reading its record, a whole
+  // history old.
+  CycledArray<std::uint32_t> cells_;
+  std::uint64_t cellsEnd_ = 0;     // the cells ever saved
+  std::size_t cellsMapped_ = 0;    // how much of the cells MapAhead has mapped
   // The notes in step order, and the cells of the kMarksCleared ones one after another.
   Ring<Side> sides_;
   Ring<std::uint16_t> pool_;

@@ -123,6 +123,35 @@ TEST(StepJournalTest, StepsRecordedAgainAfterSomeWereTakenBackReplaceThem) {
   EXPECT_TRUE(journal.Empty());
 }
 
+// Steps that each store into two cells, the most a step stores into, as many as either bound
+// allows (a power of two, so that no room is left over): every kept step gets its own cells back.
+TEST(StepJournalTest, AFullHistoryOfStepsStoringTwoCellsKeepsThemAll) {
+  constexpr std::size_t kKept = 4096;
+  for (const auto& [maxSteps, maxBytes] : {std::pair{kKept, std::size_t{64} << 20},
+                                           std::pair{std::size_t{1} << 20, kKept * StepJournal::kStepBytes}}) {
+    SCOPED_TRACE(maxSteps);
+    StepJournal journal(maxSteps, maxBytes);
+    auto cell = [](int n, int i) { return static_cast<std::uint16_t>(n * 2 + i); };
+    constexpr int kSteps = 3 * kKept + 5;
+    for (int n = 1; n <= kSteps; ++n) {
+      journal.Begin(StateAfter(n - 1));
+      for (int i = 0; i < 2; ++i) journal.SaveCell(cell(n, i), ByteData{.Value = static_cast<std::uint8_t>(n + i)});
+      journal.End(StateAfter(n), StepResult{});
+    }
+    ASSERT_EQ(journal.Size(), kKept);
+    for (int n = kSteps; n > kSteps - static_cast<int>(kKept); --n) {
+      SCOPED_TRACE(n);
+      const StepJournal::TakenStep step = journal.TakeStep();
+      ASSERT_EQ(step.CellCount, 2);
+      for (int i = 0; i < 2; ++i) {  // newest first
+        EXPECT_EQ(step.Cells[1 - i].Address, cell(n, i));
+        EXPECT_EQ(step.Cells[1 - i].Value, static_cast<std::uint8_t>(n + i));
+      }
+    }
+    EXPECT_TRUE(journal.Empty());
+  }
+}
+
 TEST(StepJournalTest, ABoundOfBytesCountsTheNotesAndAStepOfManyMarksGoesWhole) {
   std::vector<std::uint16_t> all(65536);
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint16_t>(i);
