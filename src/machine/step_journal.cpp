@@ -106,7 +106,7 @@ StepJournal::TakenStep StepJournal::PeekStep() const {
   taken.Instruction = (info & 0x20) != 0;
   taken.CellCount = static_cast<std::uint8_t>(info >> 6);
   for (std::size_t i = 0; i < taken.CellCount; ++i) {
-    const std::uint32_t saved = cells_[(cellsEnd_ - 1 - i) & (cells_.Size() - 1)];
+    const std::uint32_t saved = cells_[CellSlot(cellsEnd_ - 1 - i)];
     taken.Cells[i] = {static_cast<std::uint16_t>(saved), static_cast<std::uint8_t>(saved >> 16), (saved >> 24 & 1) != 0};
   }
   return taken;

@@ -55,7 +55,7 @@ class StepJournal {
   void SaveCell(std::uint16_t address, const ByteData& cell) {
     assert(stepCells_ < 2);  // the cells' ring has room for two a step
     // One word: a store of bytes could alias every member, and the step's code would reload them.
-    const std::size_t at = cellsEnd_++ & (cells_.Size() - 1);
+    const std::size_t at = CellSlot(cellsEnd_++);
     if (at == cellsMapped_) [[unlikely]] MapAhead(cells_.Data(), cellsMapped_, cells_.Size());
     cells_[at] = address | std::uint32_t{cell.Value} << 16 | std::uint32_t{cell.Changed} << 24;
     ++stepCells_;
@@ -312,6 +312,7 @@ class StepJournal {
   // history old.
   CycledArray<std::uint32_t> cells_;
   std::uint64_t cellsEnd_ = 0;     // the cells ever saved
+  std::size_t CellSlot(std::uint64_t number) const { return number & (cells_.Size() - 1); }
   std::size_t cellsMapped_ = 0;    // how much of the cells MapAhead has mapped
   // The notes in step order, and the cells of the kMarksCleared ones one after another.
   Ring<Side> sides_;

@@ -5,7 +5,6 @@
 // missed one costs a full-speed run more than recording its step does.
 
 #include <cstddef>
-#include <memory>
 #include <type_traits>
 #include <utility>
 
